@@ -1,0 +1,4 @@
+#include "diagram/Diagram.h"
+
+Diagram::Diagram(QWidget* parent) : QWidget(parent) {}
+Diagram::~Diagram() = default;

@@ -1,0 +1,136 @@
+#include "shell/Texts.h"
+
+#include "platform/AnsiCodec.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTextStream>
+
+static void initTextResources()
+{
+    Q_INIT_RESOURCE(texts);
+}
+
+namespace texts {
+
+namespace {
+int g_offset = 2000;
+
+QString unescape(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            const QChar n = s[i + 1];
+            if (n == 'n') { out += '\n'; ++i; continue; }
+            if (n == 't') { out += '\t'; ++i; continue; }
+            if (n == '\\') { out += '\\'; ++i; continue; }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+const QHash<int, QString>& table()
+{
+    static const QHash<int, QString> t = [] {
+        initTextResources();
+        QHash<int, QString> h;
+        for (const char* name : {"common", "deu", "eng", "czh", "spa", "fra"}) {
+            QFile f(QStringLiteral(":/texts/%1.txt").arg(QLatin1String(name)));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            QTextStream in(&f);
+            in.setEncoding(QStringConverter::Utf8);
+            while (!in.atEnd()) {
+                const QString line = in.readLine();
+                if (line.isEmpty() || line.startsWith('#'))
+                    continue;
+                const qsizetype tab = line.indexOf('\t');
+                if (tab <= 0)
+                    continue;
+                bool ok = false;
+                const int n = line.left(tab).toInt(&ok);
+                if (ok)
+                    h.insert(n, unescape(line.mid(tab + 1)));
+            }
+        }
+        return h;
+    }();
+    return t;
+}
+} // namespace
+
+MissingText::MissingText(int number)
+    : std::runtime_error("missing text entry " + std::to_string(number)), number_(number)
+{
+}
+
+bool hasEntry(int n)
+{
+    return table().contains(n);
+}
+
+QString entry(int n)
+{
+    const auto& t = table();
+    const auto it = t.constFind(n);
+    if (it == t.constEnd())
+        throw MissingText(n);
+    return *it;
+}
+
+QString TextByNumber(int relative)
+{
+    return entry(relative + g_offset);
+}
+
+QString T(int germanNumber)
+{
+    return table().value(germanNumber - 1000 + g_offset);
+}
+
+int languageOffset() { return g_offset; }
+
+void setLanguageOffset(int offset)
+{
+    g_offset = offset;
+    // Czech texts are single-byte Windows-1250 in files; all others 1252.
+    ansi::setCurrent(offset == 3000 ? ansi::CodePage::Cp1250 : ansi::CodePage::Cp1252);
+}
+
+int busTextOffsetFor(int lo)
+{
+    switch (lo) {
+    case 1000: return 0;
+    case 3000: return 8192;
+    case 4000: return 12288;
+    default: return 4096;
+    }
+}
+
+int busTextOffset() { return busTextOffsetFor(g_offset); }
+
+int offsetForLanguageCode(const QString& code)
+{
+    if (code == QLatin1String("DEU")) return 1000;
+    if (code == QLatin1String("ENG")) return 2000;
+    if (code == QLatin1String("CZH")) return 3000;
+    if (code == QLatin1String("SPA")) return 4000;
+    if (code == QLatin1String("FRA")) return 5000;
+    return 2000;
+}
+
+QString languageCodeForOffset(int offset)
+{
+    switch (offset) {
+    case 1000: return QStringLiteral("DEU");
+    case 3000: return QStringLiteral("CZH");
+    case 4000: return QStringLiteral("SPA");
+    case 5000: return QStringLiteral("FRA");
+    default: return QStringLiteral("ENG");
+    }
+}
+
+} // namespace texts
