@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rounding {
 
@@ -15,11 +16,13 @@ inline double roundHalfEven(double value, int decimals)
     const double scaled = value * scale;
     if (!std::isfinite(scaled))
         return value;
-    // Treat values within a tiny relative distance of .5 as exact halves, so
-    // 2.675 (stored as 2.67499999...) behaves as the person typed it.
+    // Treat values within a tiny distance of .5 as exact halves, so 2.675
+    // (stored as 2.67499999...) behaves as the person typed it. The distance
+    // allowed grows with the magnitude only by a few units in the last place:
+    // a wider band would take e.g. 1234.567801 for a half and round it up.
     const double fl = std::floor(scaled);
     const double diff = scaled - fl;
-    const double eps = 1e-9 * std::max(1.0, std::fabs(scaled));
+    const double eps = std::max(1e-9, 8 * std::numeric_limits<double>::epsilon() * std::fabs(scaled));
     double r;
     if (std::fabs(diff - 0.5) <= eps)
         r = (std::fmod(fl, 2.0) == 0.0) ? fl : fl + 1.0;
