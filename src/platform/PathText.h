@@ -5,7 +5,8 @@
 
 #include <QString>
 
-// The text shortened to at most maxLen characters where the backslashes
-// allow it; texts without at least two backslashes (after the first
-// character) come back unchanged, and the result may stay longer than maxLen.
+// The text shortened to at most maxLen characters where its separators allow
+// it: "\" and "/", except a "/" inside [brackets]. Texts without at least
+// two separators (after the first character) come back unchanged, and the
+// result may stay longer than maxLen.
 QString ShortenPath(const QString& text, int maxLen);
