@@ -1,11 +1,75 @@
+// KorvexLog: operating program for QDM measuring instruments.
+
+#include "ordalink/Ordalink.h"
+#include "shell/AppState.h"
+#include "shell/CommandLine.h"
+#include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+QString busOption(const QStringList& args)
+{
+    QString spec = QStringLiteral("serial");
+    for (const QString& a : args)
+        if (a.startsWith(QLatin1String("--bus=")))
+            spec = a.mid(6);
+    return spec;
+}
+
+void printUsage()
+{
+    std::fputs("Usage: korvexlog [--bus=demo|demo:FILE.json|serial] [FILE.bmd ...]\n"
+               "  --bus=demo            simulated instruments (built-in set)\n"
+               "  --bus=demo:FILE.json  simulated instruments described in FILE.json\n"
+               "  --bus=serial          the instrument bus on the configured serial port (default)\n",
+               stdout);
+}
+
+// Connects the shell's seams to the windows and dialogs of the other folders.
+void wireHooks()
+{
+    // Filled as the folders provide their windows and dialogs.
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("KorvexLog");
-    w.show();
+    QApplication::setOrganizationName(QStringLiteral("KorvexLog"));
+    QApplication::setApplicationName(QStringLiteral("KorvexLog"));
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        printUsage();
+        return 0;
+    }
+
+    SingleInstance single(SingleInstance::defaultKey());
+    if (single.notifyRunningInstance())
+        return 0;
+
+    QString error;
+    std::unique_ptr<ordalink::Bus> bus = ordalink::createBus(busOption(args), &error);
+    if (!bus) {
+        std::fprintf(stderr, "korvexlog: %s\n", qPrintable(error));
+        QMessageBox::critical(nullptr, QStringLiteral("KorvexLog"), error);
+        return 2;
+    }
+    ordalink::install(std::move(bus));
+
+    wireHooks();
+    MDI mdi;
+    single.listen([&mdi] {
+        if (mdi.isMinimized())
+            mdi.showNormal();
+        mdi.raise();
+        mdi.activateWindow();
+    });
+    mdi.startUp(commandline::commandLineFromArguments(args));
     return app.exec();
 }

@@ -3,9 +3,11 @@
 // (frm_QDM) and diagram windows (frm_Diagramm) implement these; the shell
 // reaches them only through the registry.
 
+#include <QList>
 #include <QStringList>
 #include <cstdint>
 
+class QMenu;
 class QWidget;
 
 class IChildWindow {
@@ -21,6 +23,8 @@ public:
     virtual void CheckMenues() {}
     // Enables or disables its Configuration -> Interface item.
     virtual void setInterfaceMenuEnabled(bool enabled) { (void)enabled; }
+    // The menus the frame shows while this window is active.
+    virtual QList<QMenu*> menus() { return {}; }
 };
 
 class IDeviceWindow : public IChildWindow {

@@ -1,0 +1,48 @@
+#include "shell/CommandLine.h"
+
+namespace commandline {
+
+int BefehlsZeileAbrufen(const QString& commandLine, QStringList& args, int maxArgs)
+{
+    args.clear();
+    bool open = false;
+    for (QChar c : commandLine) {
+        if (c == '\t') {
+            open = false;
+            continue;
+        }
+        if (!open) {
+            if (args.size() >= maxArgs)
+                break;
+            args.append(QString());
+            open = true;
+        }
+        args.last().append(c);
+    }
+    return static_cast<int>(args.size());
+}
+
+QString commandLineFromArguments(const QStringList& argumentsAfterProgram)
+{
+    QStringList quoted;
+    for (const QString& a : argumentsAfterProgram) {
+        if (a.startsWith(QLatin1String("--")))
+            continue;
+        quoted.append('"' + a + '"');
+    }
+    return quoted.join('\t');
+}
+
+QStringList filesToOpen(const QString& commandLine)
+{
+    QStringList args;
+    BefehlsZeileAbrufen(commandLine, args, 2);
+    QStringList files;
+    for (const QString& a : args) {
+        if (a.size() >= 2 && a.endsWith(QLatin1String(".bmd\"")))
+            files.append(a.mid(1, a.size() - 2));
+    }
+    return files;
+}
+
+} // namespace commandline

@@ -1,0 +1,583 @@
+#include "shell/MainWindow.h"
+
+#include "devicelink/BusHelpers.h"
+#include "ordalink/Ordalink.h"
+#include "platform/PathText.h"
+#include "platform/RegionalFormats.h"
+#include "platform/UiServices.h"
+#include "shell/AppState.h"
+#include "shell/CommandLine.h"
+#include "shell/Icons.h"
+#include "shell/Settings.h"
+#include "shell/SoftInfo.h"
+#include "shell/Texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+QPointer<MDI> g_main;
+using texts::T;
+}
+
+MDI* mainWindow()
+{
+    return g_main.data();
+}
+
+MDI::MDI(QWidget* parent) : QMainWindow(parent)
+{
+    g_main = this;
+    setObjectName("MDI");
+    setWindowIcon(QIcon(logoPixmap(64)));
+    mdi_ = new QMdiArea(this);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setBackground(QColor(171, 171, 171));
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MDI::onSubWindowActivated);
+
+    buildActions();
+    buildMenus();
+
+    auto* sb = statusBar();
+    panelTime_ = new QLabel(this);
+    panelDate_ = new QLabel(this);
+    panelPort_ = new QLabel(this);
+    for (QLabel* l : {panelTime_, panelDate_, panelPort_}) {
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(90);
+        l->setAlignment(Qt::AlignCenter);
+        sb->addPermanentWidget(l);
+    }
+    updateClock();
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(800);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        updateClock();
+        timerTick();
+    });
+    timer_->start();
+}
+
+MDI::~MDI()
+{
+    if (g_main == this)
+        g_main = nullptr;
+}
+
+void MDI::buildActions()
+{
+    auto* tb = addToolBar(QStringLiteral("toolbar"));
+    tb->setObjectName("Toolbar1");
+    tb->setMovable(false);
+    tb->setIconSize(QSize(24, 24));
+    const QStringList keys = {"open", "save", "print", "|", "search", "store", "start", "stop", "read", "clear",
+                              "|", "diagram", "|", "interface", "|", "info"};
+    for (const QString& k : keys) {
+        if (k == "|") {
+            tb->addSeparator();
+            continue;
+        }
+        QAction* a = tb->addAction(toolbarIcon(k), k);
+        a->setObjectName("btn_" + k);
+        buttons_.insert(k, a);
+        buttonOrder_.append(k);
+        connect(a, &QAction::triggered, this, [this, k] { toolbarClicked(k); });
+    }
+}
+
+void MDI::buildMenus()
+{
+    menuFile_ = new QMenu(this);
+    actOpen_ = menuFile_->addAction(QString(), this, [this] {
+        if (!commandsBlocked() && shellHooks().chooseDataFile)
+            shellHooks().chooseDataFile(this);
+    });
+    menuFile_->addSeparator();
+    actOpenView_ = menuFile_->addAction(QString(), this, [this] {
+        if (!commandsBlocked() && shellHooks().openView)
+            shellHooks().openView(this);
+    });
+    actSaveView_ = menuFile_->addAction(QString(), this, [this] {
+        if (!commandsBlocked() && shellHooks().saveView)
+            shellHooks().saveView(this);
+    });
+    menuFile_->addSeparator();
+    actExport_ = menuFile_->addAction(QString());
+    actExport_->setEnabled(false);
+    recentSeparator_ = menuFile_->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = menuFile_->addAction(QString());
+        a->setObjectName(QStringLiteral("mnu_DLetzteDatei%1").arg(i + 1));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (commandsBlocked())
+                return;
+            const QString path = a->data().toString();
+            if (shellHooks().openDataFile)
+                shellHooks().openDataFile(path);
+            LetzteDateienAnzeigen();
+        });
+        recentActions_.append(a);
+    }
+    menuFile_->addSeparator();
+    actExit_ = menuFile_->addAction(QString(), this, &MDI::exitProgram);
+
+    menuInstrument_ = new QMenu(this);
+    actInstrumentOpen_ = menuInstrument_->addAction(QString(), this, [this] {
+        if (!commandsBlocked() && shellHooks().openSearchDialog)
+            shellHooks().openSearchDialog(this);
+    });
+
+    menuConfig_ = new QMenu(this);
+    actInterface_ = menuConfig_->addAction(QString(), this, [this] {
+        if (!commandsBlocked() && shellHooks().openInterfaceDialog)
+            shellHooks().openInterfaceDialog(this);
+    });
+    actLanguage_ = menuConfig_->addAction(QString(), this, [this] {
+        if (shellHooks().openLanguageDialog)
+            shellHooks().openLanguageDialog(this);
+    });
+
+    menuInfo_ = new QMenu(this);
+    actInfo_ = menuInfo_->addAction(QString(), this, &MDI::showAbout);
+
+    windowMenu_ = new QMenu(this);
+    windowMenu_->setObjectName("mnu_Fenster");
+    connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
+        windowMenu_->clear();
+        windowMenu_->addAction(tr("&Cascade"), mdi_, &QMdiArea::cascadeSubWindows);
+        windowMenu_->addAction(tr("&Tile"), mdi_, &QMdiArea::tileSubWindows);
+        windowMenu_->addSeparator();
+        int n = 1;
+        for (QMdiSubWindow* w : mdi_->subWindowList()) {
+            QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(n++).arg(w->windowTitle()));
+            a->setCheckable(true);
+            a->setChecked(w == mdi_->activeSubWindow());
+            connect(a, &QAction::triggered, mdi_, [this, w] { mdi_->setActiveSubWindow(w); });
+        }
+    });
+
+    ownMenus_ = {menuFile_, menuInstrument_, menuConfig_, menuInfo_};
+    refreshMenuBar();
+}
+
+void MDI::setTexts()
+{
+    setWindowTitle(T(1000));
+    menuFile_->setTitle(T(1100));
+    actOpen_->setText(T(1102));
+    actOpenView_->setText(T(1110));
+    actSaveView_->setText(T(1111));
+    actExport_->setText(T(1109));
+    actExit_->setText(T(1106));
+    menuInstrument_->setTitle(T(1160));
+    actInstrumentOpen_->setText(T(1102));
+    menuConfig_->setTitle(T(1150));
+    actInterface_->setText(T(1151));
+    actLanguage_->setText(T(1152));
+    menuInfo_->setTitle(T(1199));
+    actInfo_->setText(T(1199).remove('&'));
+    windowMenu_->setTitle(tr("&Window"));
+    const QHash<QString, int> tips = {{"open", 1310}, {"save", 1311}, {"print", 1316}, {"search", 1312},
+                                      {"store", 1320}, {"start", 1319}, {"stop", 1318}, {"read", 1313},
+                                      {"clear", 1322}, {"diagram", 1321}, {"interface", 1314}, {"info", 1315}};
+    for (auto it = tips.begin(); it != tips.end(); ++it) {
+        buttons_[it.key()]->setToolTip(T(it.value()));
+        buttons_[it.key()]->setText(T(it.value()));
+    }
+    panelTime_->setToolTip(T(1300));
+    panelDate_->setToolTip(T(1301));
+    panelPort_->setToolTip(T(1302));
+    showPort(appState().ComPort);
+}
+
+void MDI::showPort(int port)
+{
+    panelPort_->setText(T(1400) + QString::number(port));
+}
+
+QString MDI::portPanelText() const
+{
+    return panelPort_->text();
+}
+
+void MDI::updateClock()
+{
+    const auto& rf = regional::formats();
+    panelTime_->setText(QTime::currentTime().toString(rf.longTimeFormat));
+    panelDate_->setText(QDate::currentDate().toString(rf.shortDateFormat));
+}
+
+void MDI::startUp(const QString& commandLine)
+{
+    auto& st = appState();
+    // 1. No operation is running yet.
+    st.LoggerDialogOpen = st.SearchDialogOpen = st.DeviceWindowLoading = st.ViewFileLoading = false;
+    // 2. Language and port, asking on the first start before the window shows.
+    StartEinstellungenLesen(this);
+    // 3. Placement.
+    FensterEinstellungenLesen(this);
+    // 4. The bus library must be recent enough.
+    if (ordalink::bus().GetVersionNumber() < 537)
+        ui::message(this, T(1701), ui::Icon::Information, T(1000));
+    // 5. Version text as exports carry it.
+    st.ProgramVersion = QStringLiteral("V%1.%2%3")
+                            .arg(KORVEXLOG_VERSION_MAJOR)
+                            .arg(KORVEXLOG_VERSION_MINOR)
+                            .arg(KORVEXLOG_VERSION_PATCH);
+    // 6.
+    setWindowTitle(T(1000));
+    st.InterfaceOpen = false;
+    st.ErrorPrefix = T(1702) + ' ';
+    // 7.
+    setTexts();
+    for (const char* k : {"save", "print", "read", "start", "stop", "clear"})
+        buttons_[k]->setEnabled(false);
+    buttons_["store"]->setVisible(false);
+    // 8.
+    show();
+    // 9. Relative paths given later resolve against the program's folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // 10.
+    registry().reset();
+    st.FoundCount = 0;
+    // 11.
+    LetzteDateienAnzeigen();
+    // 12. Data files named on the command line.
+    for (const QString& f : commandline::filesToOpen(commandLine)) {
+        if (shellHooks().openDataFile)
+            shellHooks().openDataFile(f);
+    }
+}
+
+bool MDI::commandsBlocked() const
+{
+    return appState().ReadoutRunning;
+}
+
+QMdiSubWindow* MDI::addChild(QWidget* child)
+{
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(child->windowIcon());
+    // Closing the child closes its frame too.
+    connect(child, &QObject::destroyed, sub, [sub] { sub->close(); });
+    return sub;
+}
+
+int MDI::OpenDeviceWindow(const QString& name, int16_t address)
+{
+    const QString shortName = ShortenPath(name, 100);
+    Registry& reg = registry();
+    const int16_t index = reg.AllocDeviceSlot();
+    reg.DeviceSlot[index].Address = address;
+    reg.DeviceSlot[index].Free = 0;
+    if (!shellHooks().createDeviceWindow) {
+        reg.DeviceSlot[index].Free = -1;
+        return 0;
+    }
+    QWidget* w = shellHooks().createDeviceWindow(index);
+    reg.DeviceWindows[index] = w;
+    w->setProperty("Filename", address != 0 ? QString() : name);
+    w->setProperty("MyIndex", index);
+    w->setProperty("Tag", QString::number(index));
+    w->setWindowTitle(shortName);
+    QMdiSubWindow* sub = addChild(w);
+    sub->show(); // the window's load runs here
+    return index;
+}
+
+int MDI::OpenDiagramWindow(const QString& title)
+{
+    Registry& reg = registry();
+    const int16_t index = reg.AllocDiagramSlot();
+    if (!shellHooks().createDiagramWindow) {
+        reg.DiagramSlotFree[index] = -1;
+        return 0;
+    }
+    QWidget* w = shellHooks().createDiagramWindow(index);
+    reg.DiagramWindows[index] = w;
+    w->setProperty("MyIndex", index);
+    w->setProperty("Tag", QString::number(index));
+    w->setWindowTitle(T(1010) + ' ' + QString::number(index));
+    if (shellHooks().setDiagramTitle)
+        shellHooks().setDiagramTitle(w, title);
+    addChild(w)->show();
+    return index;
+}
+
+void MDI::CheckSchnittstelle()
+{
+    auto& st = appState();
+    const Registry& reg = registry();
+    bool open = false;
+    for (int i = 0; i < reg.deviceCount(); ++i)
+        if (reg.DeviceSlot[i].Free == 0 && reg.DeviceSlot[i].Address != 0)
+            open = true;
+    st.InterfaceOpen = open;
+    if (!open) {
+        ordalink::bus().OLCloseCom();
+        buttons_["interface"]->setEnabled(true);
+    } else {
+        // The port must not change under a connected instrument.
+        buttons_["interface"]->setEnabled(false);
+    }
+    actInterface_->setEnabled(buttons_["interface"]->isEnabled());
+    if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+        if (auto* c = dynamic_cast<IChildWindow*>(sub->widget()))
+            c->setInterfaceMenuEnabled(buttons_["interface"]->isEnabled());
+}
+
+void MDI::QDMButtonsAus()
+{
+    const Registry& reg = registry();
+    QDM_Aktiv = 0;
+    for (int i = 0; i < reg.deviceCount(); ++i)
+        if (reg.DeviceSlot[i].Free == 0 && reg.DeviceSlot[i].Address > 0)
+            QDM_Aktiv = i;
+    for (const char* k : {"save", "print", "stop", "start", "read", "clear"})
+        buttons_[k]->setEnabled(false);
+    buttons_["store"]->setVisible(false);
+}
+
+void MDI::CheckMDIMenues()
+{
+    const Registry& reg = registry();
+    buttons_["store"]->setVisible(false);
+    bool anyLogger = false, anyData = false, anyActive = false, anyRecords = false;
+    for (int i = 1; i < reg.deviceCount(); ++i) {
+        IDeviceWindow* w = reg.device(i);
+        if (!w)
+            continue;
+        if (w->Datensaetze() > 0)
+            anyRecords = true;
+        if (reg.DeviceSlot[i].Address == 0 || !w->IsLogger())
+            continue;
+        anyLogger = true;
+        anyData = anyData || w->LoggerHasData();
+        anyActive = anyActive || w->IsAktiv();
+    }
+    buttons_["start"]->setEnabled(anyLogger);
+    buttons_["read"]->setEnabled(anyData);
+    buttons_["clear"]->setEnabled(anyData);
+    buttons_["stop"]->setEnabled(anyActive);
+    buttons_["diagram"]->setEnabled(anyRecords);
+}
+
+void MDI::timerTick()
+{
+    auto& st = appState();
+    // A message box opened inside a tick runs the event loop; a second tick
+    // must not start then.
+    if (inTick_ || closing_)
+        return;
+    if (st.anyBusy())
+        return;
+    inTick_ = true;
+    try {
+        Registry& reg = registry();
+        if (QDM_Aktiv != 0) {
+            for (int i = 1; i < reg.deviceCount(); ++i) {
+                if (!reg.deviceInUse(i) || reg.DeviceSlot[i].Address == 0)
+                    continue;
+                IDeviceWindow* w = reg.device(i);
+                if (!w)
+                    continue;
+                if (!w->LeseEchtzeit()) {
+                    if (IDeviceWindow* again = reg.device(i))
+                        again->widget()->close();
+                    if (shellHooks().closeProgressAndDialogs)
+                        ; // logger dialogs are modal and close themselves on a lost instrument
+                }
+            }
+        }
+        bool any = false;
+        for (int i = 1; i < reg.deviceCount(); ++i)
+            any = any || reg.deviceInUse(i);
+        for (int i = 1; i < reg.diagramCount(); ++i)
+            any = any || reg.diagramInUse(i);
+        if (any) {
+            if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+                if (auto* c = dynamic_cast<IChildWindow*>(sub->widget()))
+                    c->CheckMenues();
+        }
+    } catch (...) {
+        // A tick never takes the program down; the next tick tries again.
+    }
+    inTick_ = false;
+}
+
+void MDI::toolbarClicked(const QString& key)
+{
+    if (appState().ReadoutRunning)
+        return;
+    IChildWindow* active = nullptr;
+    if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+        active = dynamic_cast<IChildWindow*>(sub->widget());
+    auto& h = shellHooks();
+    if (key == "open") {
+        if (h.chooseDataFile) h.chooseDataFile(this);
+    } else if (key == "save") {
+        if (active) active->mnu_DSpeichern_Click();
+    } else if (key == "print") {
+        if (active) active->mnu_DDrucken_Click();
+    } else if (key == "search") {
+        if (h.openSearchDialog) h.openSearchDialog(this);
+    } else if (key == "store") {
+        if (auto* d = dynamic_cast<IDeviceWindow*>(active)) d->LoggerStore();
+    } else if (key == "start") {
+        LoggerStarten();
+    } else if (key == "stop") {
+        LoggerStoppen();
+    } else if (key == "read") {
+        LoggerLesen();
+    } else if (key == "clear") {
+        LoggerLoeschen();
+    } else if (key == "diagram") {
+        if (h.newDiagram) h.newDiagram(this);
+    } else if (key == "interface") {
+        if (h.openInterfaceDialog) h.openInterfaceDialog(this);
+    } else if (key == "info") {
+        showAbout();
+    }
+}
+
+void MDI::LoggerStarten()
+{
+    if (shellHooks().loggerStart)
+        shellHooks().loggerStart(this);
+}
+
+void MDI::LoggerStoppen()
+{
+    if (shellHooks().loggerStop)
+        shellHooks().loggerStop(this);
+}
+
+void MDI::LoggerLesen()
+{
+    ui::services().setBusyPointer(true);
+    if (shellHooks().loggerRead)
+        shellHooks().loggerRead(this);
+    ui::services().setBusyPointer(false);
+}
+
+void MDI::LoggerLoeschen()
+{
+    const Registry& reg = registry();
+    bool worth = false;
+    for (int i = 1; i < reg.deviceCount(); ++i) {
+        IDeviceWindow* w = reg.device(i);
+        if (w && reg.DeviceSlot[i].Address > 0 && (w->Info_Datensaetze() != 0 || w->LoggerMehrfach()))
+            worth = true;
+    }
+    if (worth && shellHooks().loggerClear)
+        shellHooks().loggerClear(this);
+}
+
+void MDI::showRecentFiles(const QStringList& paths)
+{
+    for (int i = 0; i < recentActions_.size(); ++i) {
+        QAction* a = recentActions_[i];
+        if (i < paths.size() && !paths[i].isEmpty()) {
+            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(paths[i]));
+            a->setData(paths[i]);
+            a->setVisible(true);
+        } else {
+            a->setText(QString());
+            a->setData(QString());
+            a->setVisible(false);
+        }
+    }
+}
+
+void MDI::showAbout()
+{
+    frm_SoftInfo box(this);
+    ui::services().execDialog(&box);
+}
+
+void MDI::exitProgram()
+{
+    if (registry().AnyChildWindowOpen() || appState().ReadoutRunning)
+        return;
+    QApplication::exit(0);
+}
+
+void MDI::onSubWindowActivated(QMdiSubWindow*)
+{
+    refreshMenuBar();
+}
+
+void MDI::refreshMenuBar()
+{
+    QMenuBar* mb = menuBar();
+    mb->clear();
+    IChildWindow* active = nullptr;
+    if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+        active = dynamic_cast<IChildWindow*>(sub->widget());
+    const QList<QMenu*> menus = active ? active->menus() : QList<QMenu*>();
+    if (menus.isEmpty()) {
+        for (QMenu* m : ownMenus_)
+            mb->addMenu(m);
+        if (!mdi_->subWindowList().isEmpty())
+            mb->addMenu(windowMenu_);
+    } else {
+        for (QMenu* m : menus)
+            mb->addMenu(m);
+        mb->addMenu(windowMenu_);
+    }
+}
+
+void MDI::closeEvent(QCloseEvent* e)
+{
+    Registry& reg = registry();
+    closing_ = true;
+    // 1. Diagrams first, then the interface.
+    for (int i = 1; i < reg.diagramCount(); ++i) {
+        if (!reg.diagramInUse(i))
+            continue;
+        if (QWidget* w = reg.DiagramWindows[i])
+            w->close();
+        reg.DiagramSlotFree[i] = -1;
+    }
+    ordalink::bus().OLCloseCom();
+    // 2. Every device window; one with unsaved data may refuse.
+    bool refused = false;
+    for (int i = 1; i < reg.deviceCount() && !refused; ++i) {
+        if (!reg.deviceInUse(i))
+            continue;
+        QWidget* w = reg.DeviceWindows[i];
+        if (w && !w->close())
+            refused = true;
+    }
+    // 3.
+    FensterEinstellungenSpeichern(this);
+    ordalink::bus().OLCloseCom();
+    if (shellHooks().closeProgressAndDialogs)
+        shellHooks().closeProgressAndDialogs();
+    ordalink::bus().SetAdditionalDelay(0);
+    if (refused || reg.AnyChildWindowOpen()) {
+        closing_ = false;
+        e->ignore();
+        CheckSchnittstelle();
+        return;
+    }
+    e->accept();
+}
