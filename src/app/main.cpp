@@ -1,10 +1,12 @@
 // KorvexLog: operating program for QDM measuring instruments.
 
+#include "devicelink/frm_ConfigCom.h"
 #include "ordalink/Ordalink.h"
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
+#include "shell/frm_ConfigSprache.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,7 +35,9 @@ void printUsage()
 // Connects the shell's seams to the windows and dialogs of the other folders.
 void wireHooks()
 {
-    // Filled as the folders provide their windows and dialogs.
+    ShellHooks& h = shellHooks();
+    h.openLanguageDialog = [](QWidget* parent) { ShowLanguageDialog(parent); };
+    h.openInterfaceDialog = [](QWidget* parent) { ShowInterfaceDialog(parent); };
 }
 
 } // namespace
