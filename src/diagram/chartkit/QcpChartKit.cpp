@@ -1,0 +1,733 @@
+#include "diagram/chartkit/QcpChartKit.h"
+
+#include "diagram/AxisScaling.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPicture>
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace plotvane {
+
+// QCustomPlot with its layout pass reachable, so that the plot rectangle is
+// known before the next replot.
+class PlotWidget : public QCustomPlot {
+public:
+    using QCustomPlot::QCustomPlot;
+    void layoutNow() { updateLayout(); }
+};
+
+namespace {
+
+QColor colorOf(quint32 c)
+{
+    return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
+}
+
+QPen penFor(int pattern, quint32 color, int width)
+{
+    QPen pen(colorOf(color));
+    pen.setWidth(std::max(1, width));
+    switch (pattern) {
+    case 1: pen.setStyle(Qt::NoPen); break;
+    case 3: pen.setDashPattern({8, 4}); break;
+    case 4: pen.setStyle(Qt::DotLine); break;
+    case 5: pen.setDashPattern({3, 3}); break;
+    case 6: pen.setDashPattern({3, 3, 9, 3, 3, 6}); break;
+    case 7: pen.setStyle(Qt::DashDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+    }
+    return pen;
+}
+
+QCPScatterStyle scatterFor(int shape, quint32 color, int size)
+{
+    const QColor c = colorOf(color);
+    const QPen pen(c);
+    const QBrush fill(c);
+    const double sz = std::max(1, size);
+    auto custom = [&](bool vertical) {
+        QPainterPath p;
+        if (vertical) {
+            p.moveTo(0, -0.5);
+            p.lineTo(0, 0.5);
+        } else {
+            p.moveTo(-0.5, 0);
+            p.lineTo(0.5, 0);
+        }
+        return QCPScatterStyle(p, pen, Qt::NoBrush, sz);
+    };
+    switch (shape) {
+    case 2: return QCPScatterStyle(QCPScatterStyle::ssDisc, pen, fill, std::max(2.0, sz * 0.6));
+    case 3: return QCPScatterStyle(QCPScatterStyle::ssSquare, pen, fill, sz);
+    case 4: return QCPScatterStyle(QCPScatterStyle::ssTriangle, pen, fill, sz);
+    case 5: return QCPScatterStyle(QCPScatterStyle::ssDiamond, pen, fill, sz);
+    case 6: return QCPScatterStyle(QCPScatterStyle::ssStar, pen, Qt::NoBrush, sz);
+    case 7: return custom(true);
+    case 8: return custom(false);
+    case 9: return QCPScatterStyle(QCPScatterStyle::ssPlus, pen, Qt::NoBrush, sz);
+    case 10: return QCPScatterStyle(QCPScatterStyle::ssCircle, pen, Qt::NoBrush, sz);
+    case 11: return QCPScatterStyle(QCPScatterStyle::ssSquare, pen, Qt::NoBrush, sz);
+    case 12: return QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, pen, fill, sz);
+    case 13: return QCPScatterStyle(QCPScatterStyle::ssCross, pen, Qt::NoBrush, sz);
+    case 14: return QCPScatterStyle(QCPScatterStyle::ssTriangle, pen, Qt::NoBrush, sz);
+    case 15: return QCPScatterStyle(QCPScatterStyle::ssDiamond, pen, Qt::NoBrush, sz);
+    case 16: return QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, pen, Qt::NoBrush, sz);
+    default: return QCPScatterStyle(QCPScatterStyle::ssNone);
+    }
+}
+
+bool drawable(double v)
+{
+    return std::isfinite(v) && std::fabs(v) < 1e250;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+QcpChartKit::QcpChartKit(QWidget* parent)
+{
+    plot_ = new PlotWidget(parent);
+    plot_->setInteractions({});
+    plot_->setAutoAddPlottableToLegend(false);
+
+    // The legend sits under the plot area, outside the axis rectangle.
+    plot_->axisRect()->insetLayout()->take(plot_->legend);
+    plot_->legend->setVisible(false);
+    plot_->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    plot_->legend->setWrap(3);
+    plot_->legend->setBorderPen(QPen(Qt::gray));
+
+    timeTicker_.reset(new QCPAxisTickerText);
+    timeTicker_->setSubTickCount(0);
+    plot_->xAxis->setTicker(timeTicker_);
+    for (int i = 0; i < 2; ++i) {
+        yTicker_[i].reset(new QCPAxisTickerFixed);
+        yTicker_[i]->setTickStep(1);
+        yTicker_[i]->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+        QCPAxis* a = i == 0 ? plot_->yAxis : plot_->yAxis2;
+        a->setTicker(yTicker_[i]);
+        a->setNumberFormat("f");
+        a->setNumberPrecision(0);
+        a->setSubTicks(false);
+    }
+    plot_->xAxis->setSubTicks(false);
+    plot_->yAxis2->setVisible(false);
+
+    for (int g = 1; g <= 2; ++g) {
+        for (int s = 1; s <= MaxSeriesPerGroup; ++s) {
+            Slot& sl = slot(g, s);
+            sl.graph = plot_->addGraph(plot_->xAxis, valueAxis(g));
+            sl.graph->setVisible(false);
+            sl.style = defaultCurveStyle(g, s);
+            sl.style.symbolShape = 1;
+            clearSlot(g, s);
+            applyStyle(g, s);
+        }
+    }
+    for (int a = 0; a < 3; ++a)
+        applyGrid(ChartAxis(a));
+}
+
+QcpChartKit::~QcpChartKit() = default; // the plot widget belongs to its parent
+
+QWidget* QcpChartKit::widget() { return plot_; }
+
+QCPAxis* QcpChartKit::axis(ChartAxis a) const
+{
+    switch (a) {
+    case ChartAxis::X: return plot_->xAxis;
+    case ChartAxis::Y2: return plot_->yAxis2;
+    default: return plot_->yAxis;
+    }
+}
+
+QCPAxis* QcpChartKit::valueAxis(int group) const
+{
+    return group == 2 ? plot_->yAxis2 : plot_->yAxis;
+}
+
+void QcpChartKit::clearSlot(int g, int s)
+{
+    Slot& sl = slot(g, s);
+    sl.graph->data()->clear();
+    sl.xMin = sl.xMax = sl.yMin = sl.yMax = NoData;
+}
+
+// --- groups and series ---
+
+int QcpChartKit::seriesCount(int group) const
+{
+    return validGroup(group) ? count_[group - 1] : 0;
+}
+
+void QcpChartKit::setSeriesCount(int group, int count)
+{
+    if (!validGroup(group))
+        return;
+    count = std::clamp(count, 0, MaxSeriesPerGroup);
+    for (int s = count + 1; s <= count_[group - 1]; ++s)
+        clearSlot(group, s);
+    count_[group - 1] = count;
+    for (int s = 1; s <= MaxSeriesPerGroup; ++s)
+        slot(group, s).graph->setVisible(s <= count);
+    rebuildLegend();
+    applyView(ChartAxis::X);
+    applyView(group == 2 ? ChartAxis::Y2 : ChartAxis::Y);
+    redraw();
+}
+
+int QcpChartKit::pointCount(int group, int series) const
+{
+    return validSlot(group, series) ? slot(group, series).graph->data()->size() : 0;
+}
+
+void QcpChartKit::setSeriesData(int group, int series, const double* x, const double* y, qsizetype n,
+                                double holeAbove)
+{
+    if (!validSlot(group, series))
+        return;
+    Slot& sl = slot(group, series);
+    if (n <= 0 || !x || !y) {
+        clearSlot(group, series);
+    } else {
+        QVector<QCPGraphData> v(n);
+        QCPGraphData* d = v.data();
+        double xmin = x[0], xmax = x[0];
+        double ymin = std::numeric_limits<double>::infinity(), ymax = -ymin;
+        bool sorted = true;
+        double prev = x[0];
+        for (qsizetype i = 0; i < n; ++i) {
+            const double xi = x[i];
+            double yi = y[i];
+            if (std::isfinite(yi) && yi <= holeAbove) {
+                ymin = std::min(ymin, yi);
+                ymax = std::max(ymax, yi);
+            } else {
+                yi = kNaN; // drawn as a gap
+            }
+            sorted &= xi >= prev;
+            prev = xi;
+            xmin = std::min(xmin, xi);
+            xmax = std::max(xmax, xi);
+            d[i].key = xi;
+            d[i].value = yi;
+        }
+        // The chart needs its points in time order; data read from a logger
+        // is, so the sort is the exception.
+        sl.graph->data()->set(v, sorted);
+        sl.xMin = xmin;
+        sl.xMax = xmax;
+        sl.yMin = ymin <= ymax ? ymin : NoData;
+        sl.yMax = ymin <= ymax ? ymax : NoData;
+    }
+    applyView(ChartAxis::X);
+    applyView(group == 2 ? ChartAxis::Y2 : ChartAxis::Y);
+    redraw();
+}
+
+void QcpChartKit::seriesData(int group, int series, QVector<double>& x, QVector<double>& y) const
+{
+    x.clear();
+    y.clear();
+    if (!validSlot(group, series))
+        return;
+    const auto& data = *slot(group, series).graph->data();
+    x.reserve(data.size());
+    y.reserve(data.size());
+    for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
+        x.push_back(it->key);
+        y.push_back(std::isnan(it->value) ? HoleValue : it->value);
+    }
+}
+
+double QcpChartKit::pointX(int group, int series, int point) const
+{
+    if (!validSlot(group, series) || point < 1 || point > pointCount(group, series))
+        return NoData;
+    return slot(group, series).graph->data()->at(point - 1)->key;
+}
+
+double QcpChartKit::pointY(int group, int series, int point) const
+{
+    if (!validSlot(group, series) || point < 1 || point > pointCount(group, series))
+        return NoData;
+    const double v = slot(group, series).graph->data()->at(point - 1)->value;
+    return std::isnan(v) ? HoleValue : v;
+}
+
+void QcpChartKit::moveSeriesData(int fromGroup, int fromSeries, int toGroup, int toSeries)
+{
+    if (!validSlot(fromGroup, fromSeries) || !validSlot(toGroup, toSeries))
+        return;
+    if (fromGroup == toGroup && fromSeries == toSeries)
+        return;
+    Slot& from = slot(fromGroup, fromSeries);
+    Slot& to = slot(toGroup, toSeries);
+    to.graph->setData(from.graph->data()); // shares the points, no copy
+    to.xMin = from.xMin;
+    to.xMax = from.xMax;
+    to.yMin = from.yMin;
+    to.yMax = from.yMax;
+    from.graph->setData(QSharedPointer<QCPGraphDataContainer>(new QCPGraphDataContainer));
+    from.xMin = from.xMax = from.yMin = from.yMax = NoData;
+    applyView(ChartAxis::X);
+    applyView(ChartAxis::Y);
+    applyView(ChartAxis::Y2);
+    redraw();
+}
+
+// --- legend ---
+
+QStringList QcpChartKit::legendTexts(int group) const
+{
+    return validGroup(group) ? legend_[group - 1] : QStringList();
+}
+
+void QcpChartKit::appendLegend(int group, const QString& text)
+{
+    if (!validGroup(group))
+        return;
+    legend_[group - 1] << text;
+    rebuildLegend();
+}
+
+void QcpChartKit::removeLegend(int group, int index)
+{
+    if (!validGroup(group) || index < 1 || index > legend_[group - 1].size())
+        return;
+    legend_[group - 1].removeAt(index - 1);
+    rebuildLegend();
+}
+
+void QcpChartKit::setLegendText(int group, int index, const QString& text)
+{
+    if (!validGroup(group) || index < 1 || index > legend_[group - 1].size())
+        return;
+    legend_[group - 1][index - 1] = text;
+    rebuildLegend();
+}
+
+void QcpChartKit::clearLegend(int group)
+{
+    if (!validGroup(group))
+        return;
+    legend_[group - 1].clear();
+    rebuildLegend();
+}
+
+void QcpChartKit::rebuildLegend()
+{
+    plot_->legend->clearItems();
+    for (int g = 1; g <= 2; ++g) {
+        const int n = std::min<int>(count_[g - 1], legend_[g - 1].size());
+        for (int s = 1; s <= MaxSeriesPerGroup; ++s)
+            slot(g, s).graph->setName(s <= legend_[g - 1].size() ? legend_[g - 1][s - 1] : QString());
+        for (int s = 1; s <= n; ++s)
+            plot_->legend->addItem(new QCPPlottableLegendItem(plot_->legend, slot(g, s).graph));
+    }
+    redraw();
+}
+
+bool QcpChartKit::legendShown() const { return legendShown_; }
+
+void QcpChartKit::setLegendShown(bool on)
+{
+    if (on == legendShown_)
+        return;
+    legendShown_ = on;
+    QCPLayoutGrid* layout = plot_->plotLayout();
+    if (on) {
+        const int row = layout->rowCount();
+        layout->addElement(row, 0, plot_->legend);
+        layout->setRowStretchFactor(row, 0.001);
+        plot_->legend->setVisible(true);
+    } else {
+        layout->take(plot_->legend);
+        layout->simplify();
+        plot_->legend->setVisible(false);
+    }
+    redraw();
+}
+
+// --- styles ---
+
+CurveStyle QcpChartKit::style(int group, int series) const
+{
+    return validSlot(group, series) ? slot(group, series).style : CurveStyle{};
+}
+
+void QcpChartKit::setStyle(int group, int series, const CurveStyle& s)
+{
+    if (!validSlot(group, series))
+        return;
+    slot(group, series).style = s;
+    applyStyle(group, series);
+    redraw();
+}
+
+int QcpChartKit::symbolShape(int group, int series) const
+{
+    return validSlot(group, series) ? slot(group, series).style.symbolShape : 1;
+}
+
+void QcpChartKit::setSymbolShape(int group, int series, int shape)
+{
+    if (!validSlot(group, series))
+        return;
+    slot(group, series).style.symbolShape = std::clamp(shape, 1, 16);
+    applyStyle(group, series);
+    redraw();
+}
+
+void QcpChartKit::applyStyle(int g, int s)
+{
+    const Slot& sl = slot(g, s);
+    const CurveStyle& st = sl.style;
+    sl.graph->setPen(penFor(st.linePattern, st.lineColor, st.lineWidth));
+    sl.graph->setLineStyle(st.linePattern == 1 ? QCPGraph::lsNone : QCPGraph::lsLine);
+    sl.graph->setScatterStyle(scatterFor(st.symbolShape, st.symbolColor, st.symbolSize));
+}
+
+void QcpChartKit::setGridStyle(ChartAxis a, int pattern, quint32 color, int width)
+{
+    axis(a)->grid()->setPen(penFor(pattern, color, width));
+    redraw();
+}
+
+// --- axes ---
+
+void QcpChartKit::setAxisTitle(ChartAxis a, const QString& title)
+{
+    axis(a)->setLabel(title);
+    redraw();
+}
+
+QString QcpChartKit::axisTitle(ChartAxis a) const { return axis(a)->label(); }
+
+void QcpChartKit::setAxisShown(ChartAxis a, bool shown)
+{
+    axis(a)->setVisible(shown);
+    redraw();
+}
+
+bool QcpChartKit::axisShown(ChartAxis a) const { return axis(a)->visible(); }
+
+double QcpChartKit::dataMin(ChartAxis a) const
+{
+    double m = NoData;
+    for (int g = 1; g <= 2; ++g) {
+        if (a == ChartAxis::Y && g == 2)
+            continue;
+        if (a == ChartAxis::Y2 && g == 1)
+            continue;
+        for (int s = 1; s <= count_[g - 1]; ++s) {
+            const double v = a == ChartAxis::X ? slot(g, s).xMin : slot(g, s).yMin;
+            if (v != NoData)
+                m = m == NoData ? v : std::min(m, v);
+        }
+    }
+    return m;
+}
+
+double QcpChartKit::dataMax(ChartAxis a) const
+{
+    double m = NoData;
+    for (int g = 1; g <= 2; ++g) {
+        if (a == ChartAxis::Y && g == 2)
+            continue;
+        if (a == ChartAxis::Y2 && g == 1)
+            continue;
+        for (int s = 1; s <= count_[g - 1]; ++s) {
+            const double v = a == ChartAxis::X ? slot(g, s).xMax : slot(g, s).yMax;
+            if (v != NoData)
+                m = m == NoData ? v : std::max(m, v);
+        }
+    }
+    return m;
+}
+
+double QcpChartKit::viewMin(ChartAxis a) const
+{
+    const View& v = views_[int(a)];
+    return v.set ? v.min : dataMin(a);
+}
+
+double QcpChartKit::viewMax(ChartAxis a) const
+{
+    const View& v = views_[int(a)];
+    return v.set ? v.max : dataMax(a);
+}
+
+void QcpChartKit::setView(ChartAxis a, double min, double max)
+{
+    View& v = views_[int(a)];
+    if (min == NoData || max == NoData) {
+        v.set = false;
+    } else {
+        v.set = true;
+        v.min = min;
+        v.max = max;
+    }
+    applyView(a);
+    redraw();
+}
+
+void QcpChartKit::setViewMin(ChartAxis a, double min)
+{
+    setView(a, min, viewMax(a));
+}
+
+void QcpChartKit::setViewMax(ChartAxis a, double max)
+{
+    setView(a, viewMin(a), max);
+}
+
+void QcpChartKit::applyView(ChartAxis a)
+{
+    double lo = viewMin(a), hi = viewMax(a);
+    if (!drawable(lo) || !drawable(hi))
+        return;
+    if (hi < lo)
+        std::swap(lo, hi);
+    if (hi - lo <= std::fabs(lo) * 1e-12) {
+        const double d = std::max(a == ChartAxis::X ? 2.0 / 86400.0 : 1.0, std::fabs(lo) * 1e-9);
+        lo -= d;
+        hi += d;
+    }
+    axis(a)->setRange(lo, hi);
+    applyGrid(a);
+}
+
+void QcpChartKit::setGrid(ChartAxis a, double spacing, int precision)
+{
+    gridRequest_[int(a)] = spacing;
+    precisionRequest_[int(a)] = precision;
+    applyGrid(a);
+    redraw();
+}
+
+void QcpChartKit::applyGrid(ChartAxis a)
+{
+    if (a == ChartAxis::X)
+        return; // the time axis carries value labels only
+    const int i = int(a);
+    const double span = axis(a)->range().size();
+    double spacing = gridRequest_[i];
+    int precision = precisionRequest_[i];
+    const GridChoice automatic = autoGrid(span, 5);
+    if (!(spacing > 0) || !std::isfinite(spacing)) {
+        spacing = automatic.spacing;
+        if (precision < 0)
+            precision = automatic.precision;
+    }
+    if (precision < 0)
+        precision = plotvane::labelPrecision(spacing, span);
+    if (spacing > 0) {
+        auto& ticker = yTicker_[i - 1];
+        ticker->setTickStep(spacing);
+        // A fixed step far finer than the view would make thousands of
+        // unreadable lines; then the chart thins them out.
+        ticker->setScaleStrategy(span / spacing > 1000 ? QCPAxisTickerFixed::ssMultiples
+                                                       : QCPAxisTickerFixed::ssNone);
+        gridUsed_[i] = spacing;
+    }
+    precisionUsed_[i] = std::clamp(precision, 0, 15);
+    axis(a)->setNumberPrecision(precisionUsed_[i]);
+}
+
+double QcpChartKit::gridSpacing(ChartAxis a) const { return gridUsed_[int(a)]; }
+
+int QcpChartKit::labelPrecision(ChartAxis a) const { return precisionUsed_[int(a)]; }
+
+void QcpChartKit::setValueLabels(const QVector<double>& positions, const QStringList& texts)
+{
+    timeTicker_->clear();
+    const qsizetype n = std::min(positions.size(), texts.size());
+    for (qsizetype i = 0; i < n; ++i)
+        timeTicker_->addTick(positions[i], texts[i]);
+    redraw();
+}
+
+QVector<double> QcpChartKit::valueLabelPositions() const
+{
+    return timeTicker_->ticks().keys().toVector();
+}
+
+QStringList QcpChartKit::valueLabelTexts() const
+{
+    return timeTicker_->ticks().values();
+}
+
+QString QcpChartKit::header() const { return header_; }
+
+void QcpChartKit::setHeader(const QString& text)
+{
+    header_ = text;
+    QCPLayoutGrid* layout = plot_->plotLayout();
+    if (text.isEmpty()) {
+        if (title_) {
+            layout->remove(title_);
+            layout->simplify();
+            title_ = nullptr;
+        }
+    } else if (!title_) {
+        layout->insertRow(0);
+        title_ = new QCPTextElement(plot_, text, QFont(plot_->font().family(), plot_->font().pointSize() + 2, QFont::Bold));
+        layout->addElement(0, 0, title_);
+    } else {
+        title_->setText(text);
+    }
+    redraw();
+}
+
+// --- drawing ---
+
+bool QcpChartKit::isBatched() const { return batched_; }
+
+void QcpChartKit::setBatched(bool on)
+{
+    batched_ = on;
+    if (!on) {
+        pending_ = false;
+        plot_->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void QcpChartKit::redraw()
+{
+    if (batched_) {
+        pending_ = true;
+        return;
+    }
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void QcpChartKit::redrawNow()
+{
+    plot_->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+QRect QcpChartKit::plotRect()
+{
+    plot_->layoutNow();
+    return plot_->axisRect()->rect();
+}
+
+QPointF QcpChartKit::pixelToData(int group, QPointF p) const
+{
+    return {plot_->xAxis->pixelToCoord(p.x()), valueAxis(group)->pixelToCoord(p.y())};
+}
+
+QPointF QcpChartKit::dataToPixel(int group, QPointF d) const
+{
+    return {plot_->xAxis->coordToPixel(d.x()), valueAxis(group)->coordToPixel(d.y())};
+}
+
+bool QcpChartKit::drawInto(QPainter* painter, const QRect& target)
+{
+    if (!painter || !painter->isActive() || target.width() <= 0 || target.height() <= 0)
+        return false;
+    // Record the chart as drawing commands so that a printer gets lines and
+    // text, not a bitmap.
+    QPicture picture;
+    QCPPainter recorder(&picture);
+    plot_->toPainter(&recorder, target.width(), target.height());
+    recorder.end();
+    painter->drawPicture(target.topLeft(), picture);
+    return true;
+}
+
+void QcpChartKit::copyToClipboard()
+{
+    QApplication::clipboard()->setPixmap(plot_->toPixmap());
+}
+
+// --- data labels ---
+
+int QcpChartKit::labelCount() const { return int(labels_.size()); }
+
+void QcpChartKit::addLabel(int group, int series, int point, const QString& text)
+{
+    if (!validSlot(group, series) || point < 1 || point > pointCount(group, series))
+        return;
+    Label l{group, series, point, nullptr, nullptr, nullptr};
+    l.anchor = new QCPItemTracer(plot_);
+    l.anchor->setStyle(QCPItemTracer::tsNone);
+    l.anchor->position->setAxes(plot_->xAxis, valueAxis(group));
+    l.anchor->position->setType(QCPItemPosition::ptPlotCoords);
+    const double y = pointY(group, series, point);
+    l.anchor->position->setCoords(pointX(group, series, point), y == HoleValue ? 0 : y);
+    l.text = new QCPItemText(plot_);
+    l.text->position->setParentAnchor(l.anchor->position);
+    l.text->position->setType(QCPItemPosition::ptAbsolute);
+    l.text->position->setCoords(20, -20);
+    l.text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    l.text->setText(text);
+    l.text->setPadding(QMargins(2, 1, 2, 1));
+    l.text->setBrush(QBrush(QColor(255, 255, 225)));
+    l.text->setClipToAxisRect(false);
+    l.line = new QCPItemLine(plot_);
+    l.line->start->setParentAnchor(l.anchor->position);
+    l.line->end->setParentAnchor(l.text->bottomLeft);
+    labels_.push_back(l);
+    redraw();
+}
+
+void QcpChartKit::removeLabel(int index)
+{
+    if (index < 1 || index > labelCount())
+        return;
+    Label& l = labels_[index - 1];
+    plot_->removeItem(l.line);
+    plot_->removeItem(l.text);
+    plot_->removeItem(l.anchor);
+    labels_.erase(labels_.begin() + (index - 1));
+    redraw();
+}
+
+void QcpChartKit::removeAllLabels()
+{
+    while (!labels_.empty())
+        removeLabel(labelCount());
+}
+
+QString QcpChartKit::labelText(int index) const
+{
+    return index >= 1 && index <= labelCount() ? labels_[index - 1].text->text() : QString();
+}
+
+void QcpChartKit::setLabelText(int index, const QString& text)
+{
+    if (index >= 1 && index <= labelCount()) {
+        labels_[index - 1].text->setText(text);
+        redraw();
+    }
+}
+
+int QcpChartKit::labelGroup(int index) const
+{
+    return index >= 1 && index <= labelCount() ? labels_[index - 1].group : 0;
+}
+
+int QcpChartKit::labelSeries(int index) const
+{
+    return index >= 1 && index <= labelCount() ? labels_[index - 1].series : 0;
+}
+
+int QcpChartKit::labelPoint(int index) const
+{
+    return index >= 1 && index <= labelCount() ? labels_[index - 1].point : 0;
+}
+
+std::unique_ptr<ChartKit> createChartKit(QWidget* parent)
+{
+    return std::make_unique<QcpChartKit>(parent);
+}
+
+} // namespace plotvane
