@@ -1,97 +1,181 @@
 #include "ordalink/DemoBus.h"
 
-#include <cmath>
+#include "ordalink/LibraryTexts.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace ordalink {
 
 void fillTextBuffer(char* buffer, const QByteArray& text)
 {
-    const int n = std::min<int>(text.size(), kTextBufferSize - 1);
-    std::memcpy(buffer, text.constData(), n);
+    const int n = std::min<int>(int(text.size()), kTextBufferSize - 1);
+    std::memcpy(buffer, text.constData(), size_t(n));
     buffer[n] = 0;
 }
 
-DemoBus::DemoBus() = default;
+int16_t convertDateWords(int32_t high, int32_t low, double& date)
+{
+    date = 0;
+    if (high < 0 || high > 0xFFFF || low < 0 || low > 0xFFFF)
+        return kInvalidParameter;
+    const double secs = double((uint32_t(high) << 16) | uint32_t(low));
+    date = 36526.0 + secs / 86400.0; // 36526 = 1 January 2000
+    return kOk;
+}
+
+DemoBus::DemoBus() : sim_(sim::builtInSimBus()) {}
+
+DemoBus::DemoBus(std::unique_ptr<sim::SimBus> instruments)
+    : sim_(instruments ? std::move(instruments) : std::make_unique<sim::SimBus>())
+{
+}
+
 DemoBus::~DemoBus() = default;
 
 bool DemoBus::loadFile(const QString& path, QString* error)
 {
-    if (error)
-        *error = QStringLiteral("%1: instrument files are not supported yet").arg(path);
-    return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be read: %2").arg(path, f.errorString());
+        return false;
+    }
+    return loadJson(f.readAll(), path, error);
+}
+
+bool DemoBus::loadJson(const QByteArray& json, const QString& source, QString* error)
+{
+    auto loaded = sim::loadSimBus(json, source, error);
+    if (!loaded)
+        return false;
+    sim_ = std::move(loaded);
+    return true;
+}
+
+void DemoBus::wait() const
+{
+    if (sim_->latencyMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(sim_->latencyMs));
 }
 
 int16_t DemoBus::OLOpenCom(int16_t port, int32_t baud, int16_t bits)
 {
     openCalls_.push_back({port, baud, bits});
-    if (port != kDemoPort)
-        return -1;
+    open_ = false;
+    openSetting_ = 0;
+    int setting = 0;
+    if (baud == 4800 && bits == 8)
+        setting = 1;
+    else if (baud == 3840 && bits == 10)
+        setting = 2;
+    else
+        return kInvalidParameter;
+    const auto& ports = sim_->ports;
+    if (std::find(ports.begin(), ports.end(), port) == ports.end())
+        return kPortCannotOpen;
     open_ = true;
+    openSetting_ = setting;
     return kOk;
 }
 
-void DemoBus::OLCloseCom() { open_ = false; }
+void DemoBus::OLCloseCom()
+{
+    open_ = false;
+    openSetting_ = 0;
+}
 
-int16_t DemoBus::OLSysinit(int16_t) { return open_ ? 0 : kNoAnswer; }
-int32_t DemoBus::OLReadID(int16_t) { return 0; }
-int16_t DemoBus::OLReadAddress(int16_t) { return 0; }
-
-int16_t DemoBus::OLTransmit(int16_t address, int16_t code, int16_t&, double*, int32_t&)
+int16_t DemoBus::lineGate()
 {
     if (!open_)
-        return kNoAnswer;
-    if (address == 1 && code == 0 && probeStatus_ != 0) {
+        return kPortNotOpen;
+    if (openSetting_ != sim_->lineSetting)
+        return kNoAnswerAtSetting;
+    return kOk;
+}
+
+int16_t DemoBus::OLSysinit(int16_t)
+{
+    wait();
+    const int16_t g = lineGate();
+    if (g != kOk)
+        return g;
+    return sim_->sysinit();
+}
+
+int32_t DemoBus::OLReadID(int16_t position) { return sim_->readId(position); }
+int16_t DemoBus::OLReadAddress(int16_t position) { return sim_->readAddress(position); }
+
+int16_t DemoBus::OLTransmit(int16_t address, int16_t code, int16_t&, double* values,
+                            int32_t& longValue)
+{
+    ++transmits_;
+    wait();
+    if (open_ && address == 1 && code == 0 && probeStatus_ != 0) {
         const int16_t s = probeStatus_;
         probeStatus_ = 0;
         return s;
     }
-    return kNotFound;
+    const int16_t g = lineGate();
+    if (g != kOk)
+        return g;
+    return sim_->transmit(address, code, values, longValue);
 }
 
-int16_t DemoBus::OLTransmitString(int16_t, int16_t, int16_t&, char* buffer, int32_t&)
+int16_t DemoBus::OLTransmitString(int16_t address, int16_t code, int16_t&, char* buffer,
+                                  int32_t& longValue)
 {
-    buffer[0] = 0;
-    return open_ ? kNotFound : kNoAnswer;
+    ++transmits_;
+    wait();
+    const int16_t g = lineGate();
+    if (g != kOk)
+        return g;
+    return sim_->transmitString(address, code, buffer, longValue);
 }
 
-void DemoBus::GetUnit(int16_t, char* buffer) { fillTextBuffer(buffer, ""); }
-void DemoBus::GetMeasurement(int16_t, char* buffer) { fillTextBuffer(buffer, ""); }
+void DemoBus::GetUnit(int16_t codeWithOffset, char* buffer)
+{
+    fillTextBuffer(buffer, librarytexts::unitText(codeWithOffset));
+}
+
+void DemoBus::GetMeasurement(int16_t codeWithOffset, char* buffer)
+{
+    fillTextBuffer(buffer, librarytexts::measurementKindText(codeWithOffset));
+}
+
 void DemoBus::GetType(int32_t identity, char* buffer)
 {
-    fillTextBuffer(buffer, QByteArray("QDM ") + QByteArray::number(identity >> 20));
+    fillTextBuffer(buffer, librarytexts::typeName(identity));
 }
 
 void DemoBus::GetErrorMessageRet(int16_t statusWithOffset, char* buffer)
 {
-    // The offset selects a block of 4096; statuses are small negatives.
-    const int block = static_cast<int>(std::floor((statusWithOffset + 2048) / 4096.0));
-    const int status = statusWithOffset - block * 4096;
-    const bool german = block == 0;
-    QByteArray t;
-    switch (status) {
-    case 0: t = german ? "kein Fehler" : "no error"; break;
-    case -22: t = german ? "Messgerät antwortet nicht" : "instrument does not answer"; break;
-    case -23: t = german ? "Messgerät nicht gefunden" : "instrument not found"; break;
-    default: t = (german ? "Busfehler " : "bus error ") + QByteArray::number(status); break;
-    }
-    fillTextBuffer(buffer, t);
+    fillTextBuffer(buffer, librarytexts::statusText(statusWithOffset));
 }
 
-void DemoBus::GetErrorMessageFL(double, char* buffer) { fillTextBuffer(buffer, "Err"); }
-int16_t DemoBus::GetVersionNumber() { return version_; }
+void DemoBus::GetErrorMessageFL(double valueWithOffset, char* buffer)
+{
+    fillTextBuffer(buffer, librarytexts::valueErrorText(valueWithOffset));
+}
+
+int16_t DemoBus::GetVersionNumber() { return sim_->libraryVersion; }
 void DemoBus::SetAdditionalDelay(int32_t delay) { delay_ = delay; }
 
 void DemoBus::SearchForComPorts(int16_t* ports, int16_t& count)
 {
-    ports[0] = kDemoPort;
-    count = 1;
+    const int n = std::min<int>(int(sim_->ports.size()), kPortListSize);
+    for (int i = 0; i < n; ++i)
+        ports[i] = sim_->ports[size_t(i)];
+    count = int16_t(n);
 }
 
-int16_t DemoBus::ConvertIntsToDate(int32_t, int32_t, double& date)
+int16_t DemoBus::ConvertIntsToDate(int32_t word1, int32_t word2, double& date)
 {
-    date = 0;
-    return kNotSupported;
+    return convertDateWords(word1, word2, date);
 }
 
 } // namespace ordalink
