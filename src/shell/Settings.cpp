@@ -55,7 +55,10 @@ bool parseNumber(QString text, double* out)
 bool finish(QSettings& s)
 {
     s.sync();
-    return s.status() == QSettings::NoError;
+    // A file that could not be parsed reports a format error but is still
+    // written (the unreadable parts are dropped); only an access error means
+    // the value did not get stored.
+    return s.status() != QSettings::AccessError;
 }
 
 } // namespace

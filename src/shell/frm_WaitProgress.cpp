@@ -6,6 +6,7 @@
 #include "shell/Texts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,9 +94,15 @@ void frm_WaitProgress::showEvent(QShowEvent* e)
     FormZentrieren(this);
 }
 
-void frm_WaitProgress::reject()
+void frm_WaitProgress::keyPressEvent(QKeyEvent* e)
 {
-    // No close box: Escape counts as Cancel only where Cancel is offered.
-    if (cancelButtonShown())
-        CancelPressed = -1;
+    // Escape must not hide the dialog under a running operation; where
+    // Cancel is offered it counts as Cancel.
+    if (e->key() == Qt::Key_Escape) {
+        if (cancelButtonShown())
+            CancelPressed = -1;
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }

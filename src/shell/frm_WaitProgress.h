@@ -42,7 +42,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void reject() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QProgressBar* bar_ = nullptr;
