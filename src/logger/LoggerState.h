@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -34,6 +35,21 @@ struct LoggerPanelTexts {
     bool AufzeichnungenGridVisible = false;
 };
 
+// One row of grd_Aufzeichnungen (recording i-1 in row i); all texts empty
+// when the recording could not be read.
+struct AufzeichnungsZeile {
+    QString Nr;          // "01"
+    QString Datensaetze; // record count
+    QString Von;         // time of the first record
+    QString Bis;         // time of the last record
+    QString Intervall;   // CycleTimeText of the interval
+    bool gelesen = false;
+};
+
+// Upper bound of the recordings count a multi-recording logger may report;
+// larger or negative answers are taken as this bound or 0.
+constexpr int16_t kMaxAufzeichnungen = 999;
+
 struct LoggerState {
     int16_t IsLogger = 0;
     int16_t LoggerEingeschaltet = 0;
@@ -54,6 +70,8 @@ struct LoggerState {
     int16_t LeseLaeuft = 0;
 
     LoggerPanelTexts panel;
+    // The recordings list as last filled (rows 1.. of grd_Aufzeichnungen).
+    std::vector<AufzeichnungsZeile> Aufzeichnungsliste;
 
     // The read-only properties other windows and dialogs use.
     bool isLogger() const { return IsLogger != 0; }
@@ -77,8 +95,14 @@ int32_t LeseLoggerzustand(int16_t basisadresse, LoggerState& state, int16_t& ger
 int16_t LeseLoggerFileInfo(int16_t basisadresse, LoggerState& state, const QString& caption,
                            QWidget* parent = nullptr);
 
-// "---" for 0 records; else the start or stop time as short date, ", " and
-// long time, or "-?-" for a time of 0.
+// The record-count text the clock refresh shows: "120 (max.4000)" for a
+// single-recording or manual logger, "0 (500 frei)" for a multi-recording one.
+QString DatensaetzeText(const LoggerState& state);
+
+// A start or stop time as short date, ", " and long time; "-?-" for 0.
 QString LoggerZeitText(double day);
+// A day number as the system's general date-time text: short date and long
+// time; the date alone at midnight, the time alone below one day.
+QString AllgemeinesDatumText(double day);
 
 } // namespace logger
