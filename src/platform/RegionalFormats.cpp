@@ -5,6 +5,10 @@
 RegionalFormats RegionalFormats::fromLocale(const QLocale& locale)
 {
     RegionalFormats f;
+    // The C locale is what a session without any regional setting gets; its
+    // short date ("d MMM yyyy") is no numeric format, so the defaults apply.
+    if (locale.language() == QLocale::C)
+        return f;
     f.locale = locale;
     const QString fmt = locale.dateFormat(QLocale::ShortFormat);
     const int d = fmt.indexOf('d');

@@ -359,3 +359,26 @@ TEST_F(SettingsTest, ExportDecimalPointDefaultFollowsTheUserSeparator)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RegionalFormatsTest, NumericDateOrderAndSeparatorsComeFromTheLocale)
+{
+    struct Case { QLocale locale; int order; const char* dateSep; char decimal; };
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), 1, ".", ','},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 0, "/", '.'},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), 1, ".", ','},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), 2, "-", ','},
+        {QLocale::c(), 1, ".", '.'}, // no regional setting: the defaults
+    };
+    for (const auto& c : cases) {
+        const RegionalFormats f = RegionalFormats::fromLocale(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(f.dateOrder, c.order);
+        EXPECT_EQ(f.dateSeparator, QString::fromLatin1(c.dateSep));
+        EXPECT_EQ(f.decimalSeparator, QChar(c.decimal));
+    }
+}
+
+} // namespace
