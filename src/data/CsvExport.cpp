@@ -1,0 +1,342 @@
+#include "data/CsvExport.h"
+
+#include "data/DataTexts.h"
+#include "data/RecordTimeText.h"
+#include "platform/AnsiCodec.h"
+#include "platform/DayNumber.h"
+#include "platform/Rounding.h"
+#include "shell/AppState.h"
+#include "shell/Texts.h"
+
+#include <QBuffer>
+#include <QFileDevice>
+
+#include <cmath>
+#include <cstdio>
+
+namespace kxdata {
+
+ExportSettings::DateMode ExportSettings::dateMode() const
+{
+    if (dateFormat == -1)
+        return DateMode::Text;
+    if (dateFormatUnix == -1)
+        return DateMode::SingleColumn;
+    return DateMode::Number;
+}
+
+QByteArray ExportSettings::divider() const
+{
+    switch (columnDivider) {
+    case 0: return QByteArrayLiteral(",");
+    case 1: return QByteArrayLiteral("\t");
+    case 3: return QByteArrayLiteral(" ");
+    default: return QByteArrayLiteral(";");
+    }
+}
+
+QByteArray ExportSettings::endOfLineText() const
+{
+    QByteArray e;
+    if (endOfLine & 1)
+        e += '\r';
+    if (endOfLine & 2)
+        e += '\n';
+    return e;
+}
+
+ExportSettings ExportSettings::defaults(QChar systemDecimalSeparator)
+{
+    ExportSettings s;
+    s.decimalPoint = systemDecimalSeparator == QLatin1Char(',') ? 1 : 2;
+    return s;
+}
+
+QString programVersionText()
+{
+    if (!appState().ProgramVersion.isEmpty())
+        return appState().ProgramVersion;
+#if defined(KORVEXLOG_VERSION_MAJOR) && defined(KORVEXLOG_VERSION_MINOR) && defined(KORVEXLOG_VERSION_PATCH)
+    return QStringLiteral("V%1.%2%3").arg(KORVEXLOG_VERSION_MAJOR).arg(KORVEXLOG_VERSION_MINOR).arg(KORVEXLOG_VERSION_PATCH);
+#else
+    return QStringLiteral("V3.60");
+#endif
+}
+
+ExportContext ExportContext::forProgram(const QString& caption)
+{
+    ExportContext c;
+    c.caption = caption;
+    c.versionText = programVersionText();
+    c.formats = regional::formats();
+    c.text = [](int n) { return texts::T(n); };
+    return c;
+}
+
+void appendExportNumber(QByteArray& out, double v, char decimalPoint)
+{
+    const double r = rounding::roundHalfEven(v, 6);
+    out += (r < 0) ? '-' : ' ';
+    const double a = std::fabs(r);
+    char buf[64];
+    if (a < 9.0e12) {
+        const long long scaled = std::llround(a * 1e6);
+        const long long whole = scaled / 1000000;
+        long long frac = scaled % 1000000;
+        int len = std::snprintf(buf, sizeof buf, "%lld", whole);
+        out.append(buf, len);
+        if (frac != 0) {
+            int digits = 6;
+            while (frac % 10 == 0) {
+                frac /= 10;
+                --digits;
+            }
+            out += decimalPoint;
+            len = std::snprintf(buf, sizeof buf, "%0*lld", digits, frac);
+            out.append(buf, len);
+        }
+        return;
+    }
+    if (!std::isfinite(a)) {
+        out += QByteArray::number(a);
+        return;
+    }
+    // Large magnitudes: plain notation, fraction digits trimmed.
+    QByteArray t = QByteArray::number(a, 'f', 6);
+    while (t.endsWith('0'))
+        t.chop(1);
+    if (t.endsWith('.'))
+        t.chop(1);
+    t.replace('.', decimalPoint);
+    out += t;
+}
+
+QByteArray ExportNumberText(double v, char decimalPoint)
+{
+    QByteArray b;
+    appendExportNumber(b, v, decimalPoint);
+    return b;
+}
+
+namespace {
+
+class CsvWriter {
+public:
+    CsvWriter(QIODevice& out) : out_(out) { buf_.reserve(kFlushAt + 4096); }
+
+    void raw(const QByteArray& b) { buf_ += b; }
+    void raw(const char* s) { buf_ += s; }
+    void ch(char c) { buf_ += c; }
+    // A text field in quotes; quotes inside are doubled so readers keep the
+    // field whole.
+    void quoted(const QString& text) { quotedBytes(ansi::encode(text)); }
+    void quotedBytes(const QByteArray& b)
+    {
+        buf_ += '"';
+        if (b.contains('"')) {
+            QByteArray d = b;
+            d.replace("\"", "\"\"");
+            buf_ += d;
+        } else {
+            buf_ += b;
+        }
+        buf_ += '"';
+    }
+    QByteArray& buffer() { return buf_; }
+
+    bool maybeFlush()
+    {
+        if (buf_.size() < kFlushAt)
+            return true;
+        return flush();
+    }
+    bool flush()
+    {
+        const char* p = buf_.constData();
+        qint64 left = buf_.size();
+        while (left > 0) {
+            const qint64 n = out_.write(p, left);
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= n;
+        }
+        buf_.resize(0);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kFlushAt = 1 << 20;
+    QIODevice& out_;
+    QByteArray buf_;
+};
+
+void appendIso(QByteArray& out, double day)
+{
+    int64_t days;
+    int second;
+    if (!RecordTimeText::split(day, days, second))
+        return;
+    const QDate d = daynumber::epoch().addDays(days);
+    char buf[32];
+    const int len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                  second / 3600, second / 60 % 60, second % 60);
+    out.append(buf, len);
+}
+
+} // namespace
+
+FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& settings, const ExportContext& ctx,
+                    QIODevice& out)
+{
+    const QByteArray D = settings.divider();
+    const QByteArray E = settings.endOfLineText();
+    const char dp = settings.decimalChar();
+    const auto mode = settings.dateMode();
+    auto T = [&](int n) { return ctx.text ? ctx.text(n) : QString(); };
+    // The exported channels are the measurement channels; the L-Id channel,
+    // when present, is the last data channel and comes after them.
+    const int channels = set.measurementChannelCount();
+    const bool withLid = set.ZusLoggerKanaele == 1 && set.DatenKanalzahl() >= 1;
+    const int lidChannel = set.DatenKanalzahl();
+    const QByteArray valueWord = ansi::encode(T(1911) + QLatin1Char(' '));
+
+    CsvWriter w(out);
+    auto fail = [&]() -> FileError {
+        if (auto* f = qobject_cast<QFileDevice*>(&out))
+            return FileError::fromDevice(*f);
+        return FileError::accessError(out.errorString());
+    };
+
+    w.quoted(T(1960) + ctx.productName + QLatin1Char(' ') + ctx.versionText);
+    w.raw(E);
+    w.quoted(T(1961) + ctx.caption);
+    w.raw(E);
+    w.raw(E);
+    w.quoted(T(1900));
+    w.raw(E);
+    for (int i = 1; i <= channels; ++i) {
+        w.raw(D);
+        w.quotedBytes(valueWord + QByteArray::number(i));
+        w.raw(D);
+        w.quoted(set.DatenMessart(i));
+        w.raw(D);
+        w.quoted(set.DatenEinheit(i));
+        w.raw("\r\n");
+    }
+    const QString comment = set.Kommentar;
+    if (!comment.isEmpty()) {
+        w.raw(E);
+        w.quoted(T(1932));
+        w.raw(E);
+        // One line per CR LF; an empty line ends the splitting and the rest
+        // goes out as one field.
+        QString rest = comment;
+        while (!rest.isEmpty()) {
+            const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
+            w.raw(D);
+            if (cr > 0) {
+                w.quoted(rest.left(cr));
+                w.raw(E);
+                rest = rest.mid(cr + 2);
+            } else {
+                w.quoted(rest);
+                w.raw(E);
+                break;
+            }
+        }
+    }
+    w.raw(E);
+    w.raw(E);
+    w.quoted(T(1931));
+    w.raw(E);
+
+    w.quoted(T(1908));
+    w.raw(D);
+    w.quoted(T(1909));
+    if (mode == ExportSettings::DateMode::Text) {
+        w.raw(D);
+        w.quoted(T(1910));
+    }
+    for (int i = 1; i <= channels; ++i) {
+        w.raw(D);
+        w.quotedBytes(valueWord + QByteArray::number(i));
+    }
+    if (withLid) {
+        w.raw(D);
+        w.quoted(T(1956));
+    }
+    w.raw(E);
+
+    RecordTimeText times(ctx.formats);
+    const int32_t n = set.P_Daten_Datensaetze();
+    const int k = set.DatenKanalzahl();
+    const double* tData = set.timeData();
+    const double* values = set.valueData();
+    char numBuf[16];
+    for (int32_t r = 0; r < n; ++r) {
+        QByteArray& b = w.buffer();
+        const int len = std::snprintf(numBuf, sizeof numBuf, " %d ", r + 1);
+        b.append(numBuf, len);
+        const double t = tData[r];
+        switch (mode) {
+        case ExportSettings::DateMode::Text:
+            b += D;
+            w.quotedBytes(times.shortDateBytes(t));
+            b += D;
+            w.quotedBytes(times.longTimeBytes(t));
+            break;
+        case ExportSettings::DateMode::SingleColumn:
+            b += D;
+            b += '"';
+            appendIso(b, t);
+            b += '"';
+            break;
+        case ExportSettings::DateMode::Number:
+            b += D;
+            appendExportNumber(b, t, dp);
+            break;
+        }
+        const double* row = values + static_cast<size_t>(r) * static_cast<size_t>(k);
+        for (int c = 0; c < channels; ++c) {
+            const double v = row[c];
+            b += D;
+            if (isErrorMarker(v))
+                w.quoted(ValueErrorText(v));
+            else
+                appendExportNumber(b, v, dp);
+        }
+        if (withLid) {
+            b += D;
+            const double v = row[lidChannel - 1];
+            const int id = std::isfinite(v) && std::fabs(v) < 2147483647.0
+                ? static_cast<int>(rounding::roundHalfEven(v, 0))
+                : 0;
+            const QByteArray text = ansi::encode(set.ZusLoggerKanal1Text(id));
+            // Bare, as spreadsheets expect; quoted only when the text would
+            // otherwise split the line or the column.
+            if (text.contains(D) || text.contains('"') || text.contains('\r') || text.contains('\n'))
+                w.quotedBytes(text);
+            else
+                b += text;
+        }
+        b += E;
+        if (!w.maybeFlush())
+            return fail();
+    }
+    if (!w.flush())
+        return fail();
+    return {};
+}
+
+QByteArray exportCsvBytes(const MeasurementDataSet& set, const ExportSettings& settings, const ExportContext& ctx)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    exportCsv(set, settings, ctx, buf);
+    buf.close();
+    return bytes;
+}
+
+} // namespace kxdata

@@ -1,0 +1,232 @@
+#include "data/MeasurementDataSet.h"
+
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kxdata {
+
+namespace {
+constexpr size_t kMaxErrorMarkersKept = 64;
+}
+
+void MeasurementDataSet::reset(int channelCount, int32_t recordCount)
+{
+    channelCount = std::max(0, channelCount);
+    recordCount = std::max<int32_t>(0, recordCount);
+    // Release first so a large old set and a large new one never coexist.
+    std::vector<double>().swap(times_);
+    std::vector<double>().swap(values_);
+    times_.assign(static_cast<size_t>(recordCount), 0.0);
+    values_.assign(static_cast<size_t>(recordCount) * static_cast<size_t>(channelCount), 0.0);
+    channels_.assign(static_cast<size_t>(channelCount), DataChannel{});
+    errorMarkers_.assign(static_cast<size_t>(channelCount), {});
+    ++revision_;
+}
+
+void MeasurementDataSet::truncateRecords(int32_t recordCount)
+{
+    if (recordCount < 0 || recordCount >= P_Daten_Datensaetze())
+        return;
+    const size_t k = channels_.size();
+    times_.resize(static_cast<size_t>(recordCount));
+    values_.resize(static_cast<size_t>(recordCount) * k);
+    times_.shrink_to_fit();
+    values_.shrink_to_fit();
+    ++revision_;
+}
+
+double MeasurementDataSet::Daten_T(int32_t index) const
+{
+    if (index < 1 || index > P_Daten_Datensaetze())
+        return 0.0;
+    return times_[static_cast<size_t>(index - 1)];
+}
+
+double MeasurementDataSet::Daten_Y(int32_t channel, int32_t index) const
+{
+    const int k = DatenKanalzahl();
+    if (channel < 1 || channel > k || index < 1 || index > P_Daten_Datensaetze())
+        return 0.0;
+    return values_[static_cast<size_t>(index - 1) * static_cast<size_t>(k) + static_cast<size_t>(channel - 1)];
+}
+
+void MeasurementDataSet::setDaten_T(int32_t index, double day)
+{
+    if (index < 1 || index > P_Daten_Datensaetze())
+        return;
+    times_[static_cast<size_t>(index - 1)] = day;
+}
+
+void MeasurementDataSet::setDaten_Y(int32_t channel, int32_t index, double value)
+{
+    const int k = DatenKanalzahl();
+    if (channel < 1 || channel > k || index < 1 || index > P_Daten_Datensaetze())
+        return;
+    values_[static_cast<size_t>(index - 1) * static_cast<size_t>(k) + static_cast<size_t>(channel - 1)] = value;
+    ++revision_;
+}
+
+void MeasurementDataSet::fillCyclicTimes()
+{
+    const double start = LoggerdatenStart * 86400.0;
+    const double step = static_cast<double>(DatenZykluszeit);
+    for (size_t i = 0; i < times_.size(); ++i)
+        times_[i] = (start + static_cast<double>(i) * step) / 86400.0;
+}
+
+const DataChannel& MeasurementDataSet::channel(int c) const
+{
+    if (c < 1 || c > DatenKanalzahl()) {
+        scratch_ = DataChannel{};
+        return scratch_;
+    }
+    return channels_[static_cast<size_t>(c - 1)];
+}
+
+DataChannel& MeasurementDataSet::channel(int c)
+{
+    if (c < 1 || c > DatenKanalzahl()) {
+        scratch_ = DataChannel{};
+        return scratch_;
+    }
+    return channels_[static_cast<size_t>(c - 1)];
+}
+
+QString MeasurementDataSet::ZusLoggerKanal1Text(int index) const
+{
+    if (index >= 1 && index <= LoggerLIDZahl && index - 1 < LoggerLIDTexte.size()) {
+        const QString& t = LoggerLIDTexte.at(index - 1);
+        if (!t.trimmed().isEmpty())
+            return t;
+    }
+    return QString::number(index);
+}
+
+int MeasurementDataSet::measurementChannelCount() const
+{
+    const int k = DatenKanalzahl();
+    return (ZusLoggerKanaele == 1 && k > 0) ? k - 1 : k;
+}
+
+void MeasurementDataSet::setGeraeteKanalzahl(int count)
+{
+    instrument_.assign(static_cast<size_t>(std::max(0, count)), InstrumentChannel{});
+}
+
+const InstrumentChannel& MeasurementDataSet::instrumentChannel(int i) const
+{
+    if (i < 1 || i > GeraeteKanalzahl()) {
+        scratchInstrument_ = InstrumentChannel{};
+        return scratchInstrument_;
+    }
+    return instrument_[static_cast<size_t>(i - 1)];
+}
+
+InstrumentChannel& MeasurementDataSet::instrumentChannel(int i)
+{
+    if (i < 1 || i > GeraeteKanalzahl()) {
+        scratchInstrument_ = InstrumentChannel{};
+        return scratchInstrument_;
+    }
+    return instrument_[static_cast<size_t>(i - 1)];
+}
+
+QString MeasurementDataSet::typeLabel() const
+{
+    return P_LoggerTyp + QStringLiteral(" #")
+        + QStringLiteral("%1").arg(static_cast<uint32_t>(GeraeteID), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString MeasurementDataSet::DatenKommentar() const
+{
+    int end = Kommentar.size();
+    while (end > 0 && Kommentar.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return Kommentar.left(end);
+}
+
+QString MeasurementDataSet::formatForDecimals(int d)
+{
+    switch (d) {
+    case 1: return QStringLiteral("0.0");
+    case 2: return QStringLiteral("0.00");
+    case 3: return QStringLiteral("0.000");
+    case 4: return QStringLiteral("0.0000");
+    default: return QStringLiteral("0");
+    }
+}
+
+namespace {
+
+// Decimals (0..4) a value needs in single precision; a value that needs more
+// than 4 counts as 0 (it doesn't raise the channel's format).
+inline int decimalsNeeded(double v)
+{
+    const float x = static_cast<float>(rounding::roundHalfEven(v, 6));
+    if (!std::isfinite(x) || x == std::trunc(x))
+        return 0;
+    const double xd = x;
+    for (int n = 1; n <= 4; ++n) {
+        if (static_cast<float>(rounding::roundHalfEven(xd, n)) == x)
+            return n;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString MeasurementDataSet::formatForValues(const double* values, int32_t count, int stride)
+{
+    int d = 0;
+    for (int32_t r = 0; r < count && d < 4; ++r)
+        d = std::max(d, decimalsNeeded(values[static_cast<size_t>(r) * static_cast<size_t>(stride)]));
+    return formatForDecimals(d);
+}
+
+void MeasurementDataSet::ZahlenformateBestimmen()
+{
+    const int k = DatenKanalzahl();
+    const int32_t n = P_Daten_Datensaetze();
+    if (formatsRevision_ == revision_ && static_cast<int>(errorMarkers_.size()) == k)
+        return;
+    errorMarkers_.assign(static_cast<size_t>(k), {});
+    if (n == 0) {
+        for (auto& ch : channels_)
+            ch.DezimalFormat = QStringLiteral("0");
+        formatsRevision_ = revision_;
+        return;
+    }
+    std::vector<int> d(static_cast<size_t>(k), 0);
+    const double* row = values_.data();
+    for (int32_t r = 0; r < n; ++r, row += k) {
+        for (int c = 0; c < k; ++c) {
+            const double v = row[c];
+            if (v > kErrorMarkerLimit) {
+                auto& list = errorMarkers_[static_cast<size_t>(c)];
+                if (list.size() < kMaxErrorMarkersKept && std::find(list.begin(), list.end(), v) == list.end())
+                    list.push_back(v);
+            }
+            int& dc = d[static_cast<size_t>(c)];
+            if (dc < 4) {
+                const int need = decimalsNeeded(v);
+                if (need > dc)
+                    dc = need;
+            }
+        }
+    }
+    for (int c = 0; c < k; ++c)
+        channels_[static_cast<size_t>(c)].DezimalFormat = formatForDecimals(d[static_cast<size_t>(c)]);
+    formatsRevision_ = revision_;
+}
+
+const std::vector<double>& MeasurementDataSet::errorMarkers(int c) const
+{
+    static const std::vector<double> none;
+    if (c < 1 || c > static_cast<int>(errorMarkers_.size()))
+        return none;
+    return errorMarkers_[static_cast<size_t>(c - 1)];
+}
+
+} // namespace kxdata

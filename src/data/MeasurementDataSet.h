@@ -1,0 +1,141 @@
+#pragma once
+// The measurement data set a device window owns: timestamped records with one
+// value per data channel, the channel texts, the optional L-Id channel, the
+// comment and the description of the instrument that recorded it.
+//
+// Indexes follow the program's convention: records 1..N, channels 1..K,
+// instrument channels 1..G. Every accessor is bounded: an index outside the
+// lists yields a neutral value instead of touching memory it doesn't own.
+//
+// Values are kept record by record in one block (record r, channel c at
+// (r-1)*K + c-1), the order of the data file, the grid and the export.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace kxdata {
+
+// A value above this stands for an instrument error code, not a measurement.
+constexpr double kErrorMarkerLimit = 99999999.0;
+inline bool isErrorMarker(double v) { return v > kErrorMarkerLimit; }
+// The grid tests its cells with this bound instead.
+constexpr double kGridErrorMarkerLimit = 100000000.0;
+
+// Limits of the data file's fixed areas.
+constexpr int kMaxInstrumentChannels = 30;
+constexpr int kMaxDataChannels = 19;
+constexpr int kKindTextLength = 40;
+
+struct InstrumentChannel {
+    int32_t KanalEinheitCode = 0;
+    int32_t KanalMessartCode = 0;
+    int32_t KanalDezimalstellen = 0;
+    double KanalBereichMin = 0;
+    double KanalBereichMax = 0;
+    QString KanalEinheit;
+    QString KanalMessart;
+};
+
+struct DataChannel {
+    int32_t DatenEinheitCode = 0;
+    QString DatenEinheit = QStringLiteral(" ");
+    int32_t DatenMessartCode = 0;
+    QString DatenMessart;
+    QString DezimalFormat = QStringLiteral("0");
+};
+
+class MeasurementDataSet {
+public:
+    // ---- record table -------------------------------------------------
+    int16_t DatenKanalzahl() const { return static_cast<int16_t>(channels_.size()); }
+    int32_t P_Daten_Datensaetze() const { return static_cast<int32_t>(times_.size()); }
+
+    // Empties the records and sets K channels (their texts reset) and N
+    // records with all values 0. Throws std::bad_alloc when memory is short.
+    void reset(int channelCount, int32_t recordCount);
+    // Keeps the first `recordCount` records (a cancelled or failed read-out).
+    void truncateRecords(int32_t recordCount);
+
+    double Daten_T(int32_t index) const;
+    double Daten_Y(int32_t channel, int32_t index) const;
+    void setDaten_T(int32_t index, double day);
+    void setDaten_Y(int32_t channel, int32_t index, double value);
+
+    // Direct access for bulk fills (reader, read-out): N entries, N*K values.
+    double* timeData() { return times_.data(); }
+    const double* timeData() const { return times_.data(); }
+    double* valueData() { return values_.data(); }
+    const double* valueData() const { return values_.data(); }
+    // The bulk pointers were written through: forget the derived formats.
+    void valuesChanged() { ++revision_; }
+
+    int16_t DatenZyklisch = 0;
+    int32_t DatenZykluszeit = 0;
+    double LoggerdatenStart = 0;
+    double LoggerdatenStopp = 0;
+    // Timestamps of equally spaced records from the start and the interval.
+    void fillCyclicTimes();
+
+    // ---- per data channel (1..K) ------------------------------------------
+    const DataChannel& channel(int c) const;
+    DataChannel& channel(int c); // c outside 1..K: a scratch entry
+    QString DatenEinheit(int c) const { return channel(c).DatenEinheit; }
+    QString DatenMessart(int c) const { return channel(c).DatenMessart; }
+    QString DezimalFormat(int c) const { return channel(c).DezimalFormat; }
+
+    // ---- L-Id channel ---------------------------------------------------
+    int16_t ZusLoggerKanaele = 0;
+    int16_t LoggerLIDZahl = 0;
+    int16_t LoggerLIDLaenge = 0;
+    QStringList LoggerLIDTexte;
+    bool isLidChannel(int c) const { return ZusLoggerKanaele == 1 && c == DatenKanalzahl(); }
+    // Text of L-Id number `index`, or the number itself when it has none.
+    QString ZusLoggerKanal1Text(int index) const;
+    // Channels that carry measurements (without the L-Id channel).
+    int measurementChannelCount() const;
+
+    // ---- instrument description ----------------------------------------
+    int32_t GeraeteKanalzahl() const { return static_cast<int32_t>(instrument_.size()); }
+    void setGeraeteKanalzahl(int count);
+    const InstrumentChannel& instrumentChannel(int i) const;
+    InstrumentChannel& instrumentChannel(int i);
+    int32_t GeraeteID = 0;
+    QString P_LoggerTyp;
+    QString P_LoggerID() const { return QString::number(GeraeteID); }
+    // Type label of a file window: type name, " #", the ID as 8 hex digits.
+    QString typeLabel() const;
+
+    // ---- texts and state -------------------------------------------------
+    // The comment with CR LF line breaks, as the file and the export hold it.
+    QString Kommentar;
+    QString DatenKommentar() const; // trailing spaces removed
+    QString Filename;
+    bool DatenVorhanden = false;
+
+    // ---- number formats ----------------------------------------------------
+    // Computes DezimalFormat for every channel; cheap when nothing changed
+    // since the last run.
+    void ZahlenformateBestimmen();
+    // The distinct error markers of channel c (at most a few dozen kept), as
+    // found by the last ZahlenformateBestimmen; the grid sizes columns by them.
+    const std::vector<double>& errorMarkers(int c) const;
+
+    // The format a channel's values need, from its values alone.
+    static QString formatForValues(const double* values, int32_t count, int stride);
+    static QString formatForDecimals(int d);
+
+private:
+    std::vector<double> times_;
+    std::vector<double> values_;
+    std::vector<DataChannel> channels_;
+    std::vector<InstrumentChannel> instrument_;
+    std::vector<std::vector<double>> errorMarkers_;
+    uint64_t revision_ = 1;
+    uint64_t formatsRevision_ = 0;
+    mutable DataChannel scratch_;
+    mutable InstrumentChannel scratchInstrument_;
+};
+
+} // namespace kxdata

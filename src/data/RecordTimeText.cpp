@@ -1,0 +1,93 @@
+#include "data/RecordTimeText.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/DayNumber.h"
+
+#include <cmath>
+
+namespace kxdata {
+
+RecordTimeText::RecordTimeText(const RegionalFormats& formats)
+    : formats_(formats), times_(86400), timeBytes_(86400), timeFilled_(86400, 0)
+{
+}
+
+bool RecordTimeText::split(double day, int64_t& days, int& second)
+{
+    if (!std::isfinite(day) || std::fabs(day) > 3.0e6)
+        return false;
+    const double whole = std::floor(day);
+    int64_t ms = std::llround((day - whole) * 86400000.0);
+    days = static_cast<int64_t>(whole);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        ++days;
+    }
+    second = static_cast<int>(ms / 1000);
+    return true;
+}
+
+QString RecordTimeText::shortDate(double day)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return QString();
+    if (days != cachedDay_) {
+        cachedDay_ = days;
+        cachedDate_ = formats_.locale.toString(daynumber::epoch().addDays(days), formats_.shortDateFormat);
+        cachedDateBytes_ = ansi::encode(cachedDate_);
+    }
+    return cachedDate_;
+}
+
+const QByteArray& RecordTimeText::shortDateBytes(double day)
+{
+    if (shortDate(day).isNull())
+        return empty_;
+    return cachedDateBytes_;
+}
+
+QString RecordTimeText::longTime(double day)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return QString();
+    if (!timeFilled_[static_cast<size_t>(second)]) {
+        const QString t = formats_.locale.toString(QTime::fromMSecsSinceStartOfDay(second * 1000),
+                                                   formats_.longTimeFormat);
+        times_[static_cast<size_t>(second)] = t;
+        timeBytes_[static_cast<size_t>(second)] = ansi::encode(t);
+        timeFilled_[static_cast<size_t>(second)] = 1;
+    }
+    return times_[static_cast<size_t>(second)];
+}
+
+const QByteArray& RecordTimeText::longTimeBytes(double day)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return empty_;
+    longTime(day);
+    return timeBytes_[static_cast<size_t>(second)];
+}
+
+QString RecordTimeText::isoText(double day)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return QString();
+    const QDate d = daynumber::epoch().addDays(days);
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(second / 3600, 2, 10, QLatin1Char('0'))
+        .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(second % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace kxdata

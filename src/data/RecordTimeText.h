@@ -1,0 +1,45 @@
+#pragma once
+// Date and time texts of record timestamps in the user's regional formats,
+// with caches: consecutive records share their date, and loggers repeat the
+// same times of day, so each text is built once.
+
+#include "platform/RegionalFormats.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace kxdata {
+
+class RecordTimeText {
+public:
+    explicit RecordTimeText(const RegionalFormats& formats);
+
+    QString shortDate(double day);
+    QString longTime(double day);
+    // "YYYY-MM-DD HH:MM:SS", 24-hour clock.
+    QString isoText(double day);
+
+    // The same texts in the current single-byte code page (export).
+    const QByteArray& shortDateBytes(double day);
+    const QByteArray& longTimeBytes(double day);
+
+    // Splits a day number into whole days since the epoch and the second of
+    // the day (rounded to the millisecond first, like the date helpers).
+    // False for a day number that is no valid date.
+    static bool split(double day, int64_t& days, int& second);
+
+private:
+    RegionalFormats formats_;
+    int64_t cachedDay_ = INT64_MIN;
+    QString cachedDate_;
+    QByteArray cachedDateBytes_;
+    std::vector<QString> times_;          // by second of day, filled on demand
+    std::vector<QByteArray> timeBytes_;
+    std::vector<uint8_t> timeFilled_;
+    QByteArray empty_;
+};
+
+} // namespace kxdata

@@ -1,0 +1,175 @@
+#include "DataTestSupport.h"
+
+#include "data/ClipboardText.h"
+#include "data/CommentTemplate.h"
+#include "data/RecordTimeText.h"
+#include "platform/RegionalFormats.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kxdata;
+
+TEST(NumberFormats, FromTheValuesOfEachChannel)
+{
+    struct Case {
+        std::vector<double> values;
+        const char* format;
+    } cases[] = {
+        {{}, "0"},
+        {{1.5, 2.25, 3}, "0.00"},
+        {{0.123456}, "0"},            // needs more than 4 decimals: no change
+        {{5, 0.123456, 0.1}, "0.0"},
+        {{2.0001}, "0.0000"},
+        {{-7.125}, "0.000"},
+        {{100000048.0, 12}, "0"},     // error markers count as whole values
+        {{0.30000001}, "0.0"},        // 6-decimal rounding first
+        {{1.00000049}, "0"},
+    };
+    for (const Case& c : cases) {
+        MeasurementDataSet s;
+        s.reset(2, static_cast<int32_t>(c.values.size()));
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            s.setDaten_Y(1, static_cast<int32_t>(i + 1), c.values[i]);
+            s.setDaten_Y(2, static_cast<int32_t>(i + 1), 3.5);
+        }
+        s.ZahlenformateBestimmen();
+        EXPECT_EQ(s.DezimalFormat(1), QString(c.format)) << ::testing::PrintToString(c.values);
+        EXPECT_EQ(s.DezimalFormat(2), QString(c.values.empty() ? "0" : "0.0"));
+    }
+}
+
+TEST(NumberFormats, RecomputedAfterValuesChange)
+{
+    MeasurementDataSet s;
+    s.reset(1, 2);
+    s.setDaten_Y(1, 1, 1);
+    s.ZahlenformateBestimmen();
+    EXPECT_EQ(s.DezimalFormat(1), QString("0"));
+    s.setDaten_Y(1, 2, 100000007);
+    s.setDaten_Y(1, 1, 1.25);
+    s.ZahlenformateBestimmen();
+    EXPECT_EQ(s.DezimalFormat(1), QString("0.00"));
+    EXPECT_EQ(s.errorMarkers(1), std::vector<double>{100000007.0});
+}
+
+TEST(DataSet, AccessorsStayWithinTheLists)
+{
+    MeasurementDataSet s = datatest::sampleSet(3, 4, true, true);
+    EXPECT_EQ(s.Daten_Y(0, 1), 0.0);
+    EXPECT_EQ(s.Daten_Y(4, 1), 0.0);
+    EXPECT_EQ(s.Daten_Y(1, 5), 0.0);
+    EXPECT_EQ(s.Daten_T(0), 0.0);
+    EXPECT_EQ(s.DatenMessart(9), QString());
+    EXPECT_EQ(s.instrumentChannel(3).KanalEinheitCode, 0);
+    s.setDaten_Y(7, 1, 5.0); // ignored
+    EXPECT_EQ(s.measurementChannelCount(), 2);
+    EXPECT_TRUE(s.isLidChannel(3));
+    // Cyclic timestamps follow start and interval.
+    EXPECT_DOUBLE_EQ(s.Daten_T(4), (40000.25 * 86400 + 180) / 86400);
+    s.truncateRecords(2);
+    EXPECT_EQ(s.P_Daten_Datensaetze(), 2);
+    EXPECT_DOUBLE_EQ(s.Daten_Y(2, 2), 2 * 1.25 + 0.2);
+}
+
+TEST(DataSet, LidTextLookup)
+{
+    MeasurementDataSet s = datatest::sampleSet(2, 1, false, true);
+    EXPECT_EQ(s.ZusLoggerKanal1Text(1), QString("Kessel  "));
+    EXPECT_EQ(s.ZusLoggerKanal1Text(2), QString("2")); // blank text
+    EXPECT_EQ(s.ZusLoggerKanal1Text(0), QString("0"));
+    EXPECT_EQ(s.ZusLoggerKanal1Text(4), QString("4"));
+    s.LoggerLIDTexte.removeLast(); // fewer texts than the count says
+    EXPECT_EQ(s.ZusLoggerKanal1Text(3), QString("3"));
+}
+
+TEST(DataSet, TypeLabelAndComment)
+{
+    MeasurementDataSet s;
+    s.P_LoggerTyp = "QDM 9xxx";
+    s.GeraeteID = 0x000A0015;
+    EXPECT_EQ(s.typeLabel(), QString("QDM 9xxx #000A0015"));
+    s.Kommentar = "text  \r\n  ";
+    EXPECT_EQ(s.DatenKommentar(), QString("text  \r\n"));
+}
+
+namespace {
+RegionalFormats germanFormats()
+{
+    RegionalFormats f;
+    f.shortDateFormat = "dd.MM.yyyy";
+    f.longTimeFormat = "HH:mm:ss";
+    f.decimalSeparator = ',';
+    f.locale = QLocale::c();
+    return f;
+}
+} // namespace
+
+class ClipboardTextTest : public ::testing::Test {
+protected:
+    ScopedTextProvider texts{datatest::fixedTexts()};
+    void SetUp() override
+    {
+        saved_ = regional::formats();
+        regional::set(germanFormats());
+    }
+    void TearDown() override { regional::set(saved_); }
+    RegionalFormats saved_;
+};
+
+TEST_F(ClipboardTextTest, HeadingsThenSelectedRows)
+{
+    MeasurementDataSet s = datatest::sampleSet(3, 5, true, true);
+    s.setDaten_Y(2, 3, 100000048);
+    s.ZahlenformateBestimmen();
+    RecordTimeText times(germanFormats());
+    const QStringList headings = {"nr", "Date", "Time", "1: T", "2: H", "L-Id"};
+    const QStringList units = {"", "", "", "[°C]", "[%rH]", ""};
+    // Rows given in either order; one row.
+    EXPECT_EQ(buildClipboardText(s, headings, units, 2, 2, times),
+              QString("nr\tDate\tTime\t1: T\t2: H\tL-Id\t\r\t\t\t[°C]\t[%rH]\t\t"
+                      "\r2\t06.07.2009\t06:01:00\t2,60\t2,70\t2\t"));
+    const QString two = buildClipboardText(s, headings, units, 4, 3, times);
+    EXPECT_TRUE(two.endsWith("\r3\t06.07.2009\t06:02:00\t3,85\tErr48\t3\t"
+                             "\r4\t06.07.2009\t06:03:00\t5,10\t5,20\t0\t"))
+        << two.toStdString();
+}
+
+TEST_F(ClipboardTextTest, CancelKeepsTheRowsBuiltSoFar)
+{
+    MeasurementDataSet s = datatest::sampleSet(1, 1000, true, false);
+    s.ZahlenformateBestimmen();
+    RecordTimeText times(germanFormats());
+    std::vector<int> seen;
+    CopyProgress p;
+    p.update = [&](int percent) {
+        seen.push_back(percent);
+        return true; // Cancel at the first progress update
+    };
+    bool cancelled = false;
+    const QString text = buildClipboardText(s, {"nr"}, {""}, 1, 1000, times, p, &cancelled);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(seen, std::vector<int>{10});
+    EXPECT_EQ(text.count('\r'), 1 + 100);
+    EXPECT_TRUE(text.endsWith("\r100\t06.07.2009\t07:39:00\t125,10\t"));
+}
+
+TEST(CommentTemplate, FieldsBecomeLines)
+{
+    EXPECT_EQ(delimitedFields("first part, second part\r\nthird"),
+              (QStringList{"first part", "second part", "third"}));
+    EXPECT_EQ(delimitedFields("  \"quoted, with comma\" , next\n\"open"),
+              (QStringList{"quoted, with comma", "next", "open"}));
+    EXPECT_EQ(delimitedFields("a\r\n\r\nb\r\n"), (QStringList{"a", "", "b"}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Pr\xfc" "fer: A, Ort: Halle 2\r\n");
+    f.close();
+    EXPECT_EQ(commentFromTemplate(path), QString("Prüfer: A\r\nOrt: Halle 2\r\n"));
+    EXPECT_TRUE(commentFromTemplate(dir.filePath("missing.txt")).isNull());
+    EXPECT_TRUE(commentFromTemplate(QString()).isNull());
+}
