@@ -615,6 +615,9 @@ void QcpChartKit::redrawNow()
 
 QRect QcpChartKit::plotRect()
 {
+    // The widget's size may have changed without its resize event yet.
+    if (plot_->viewport() != plot_->rect())
+        plot_->setViewport(plot_->rect());
     plot_->layoutNow();
     return plot_->axisRect()->rect();
 }
