@@ -21,7 +21,8 @@ bool isWhole(double v) { return std::isfinite(v) && v == std::floor(v); }
 
 double roundTo(double v, int decimals)
 {
-    const double f = std::pow(10.0, std::clamp(decimals, 0, 9));
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double f = kScale[std::clamp(decimals, 0, 9)];
     return std::nearbyint(v * f) / f;
 }
 
@@ -40,7 +41,7 @@ double noise(uint64_t seed, int ch, int64_t n)
     return double(h >> 11) / double(1ull << 52) * 2.0 - 1.0;
 }
 
-double signalAt(const Channel& c, double daySeconds, double noiseUnit)
+double signalAt(const Channel& c, double daySeconds, double noiseUnit, int decimals)
 {
     const Signal& s = c.signal;
     double v = s.base;
@@ -48,7 +49,7 @@ double signalAt(const Channel& c, double daySeconds, double noiseUnit)
         v += s.swing * std::sin(2 * std::numbers::pi * std::fmod(daySeconds, s.periodSeconds) /
                                     s.periodSeconds + s.phase);
     v += s.noise * noiseUnit;
-    return roundTo(v, c.desc.decimals);
+    return roundTo(v, decimals);
 }
 
 bool isBaseCode(int code)
@@ -151,7 +152,8 @@ double Instrument::liveValue(int ch, double simNow) const
     if (c.errorValue)
         return *c.errorValue;
     const double secs = (simNow + clockOffset) * kSecondsPerDay;
-    return signalAt(c, secs, noise(uint64_t(identity), ch, int64_t(std::floor(secs))));
+    return signalAt(c, secs, noise(uint64_t(identity), ch, int64_t(std::floor(secs))),
+                    c.desc.decimals);
 }
 
 double Instrument::recordedValue(const Recording& r, int ch, int64_t index) const
@@ -163,10 +165,9 @@ double Instrument::recordedValue(const Recording& r, int ch, int64_t index) cons
         return *c.errorValue;
     const int64_t n = r.dropped() + index;
     const double secs = r.firstClock * kSecondsPerDay + double(n) * r.interval;
-    Channel shaped = c;
-    if (ch < int(r.channels.size()))
-        shaped.desc.decimals = r.channels[size_t(ch)].decimals;
-    return signalAt(shaped, secs, noise(r.seed, ch, n));
+    const int decimals =
+        ch < int(r.channels.size()) ? r.channels[size_t(ch)].decimals : c.desc.decimals;
+    return signalAt(c, secs, noise(r.seed, ch, n), decimals);
 }
 
 std::vector<double> Instrument::liveRecord(double simNow) const
