@@ -1,6 +1,8 @@
 // KorvexLog: operating program for QDM measuring instruments.
 
 #include "devicelink/frm_ConfigCom.h"
+#include "devicelink/frm_QDMOeffnen.h"
+#include "devicewindow/frm_QDM.h"
 #include "ordalink/Ordalink.h"
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
@@ -38,6 +40,8 @@ void wireHooks()
     ShellHooks& h = shellHooks();
     h.openLanguageDialog = [](QWidget* parent) { ShowLanguageDialog(parent); };
     h.openInterfaceDialog = [](QWidget* parent) { ShowInterfaceDialog(parent); };
+    h.createDeviceWindow = [](int index) -> QWidget* { return new frm_QDM(index); };
+    h.openSearchDialog = [](QWidget* parent) { frm_QDMOeffnen::Show(parent); };
 }
 
 } // namespace

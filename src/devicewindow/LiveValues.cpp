@@ -1,0 +1,168 @@
+#include "devicewindow/LiveValues.h"
+
+#include "devicelink/BusHelpers.h"
+#include "ordalink/Ordalink.h"
+#include "platform/DayNumber.h"
+#include "platform/RegionalFormats.h"
+#include "shell/AppState.h"
+#include "shell/Formatting.h"
+#include "shell/Texts.h"
+
+#include <QLocale>
+#include <algorithm>
+
+using texts::T;
+
+namespace devicewindow {
+
+namespace {
+
+int16_t request(int16_t address, int16_t code, double& d, int32_t& lv)
+{
+    int16_t unused = 0;
+    return ordalink::bus().OLTransmit(address, code, unused, &d, lv);
+}
+
+QString shortestNumber(double v)
+{
+    QString s = QString::number(v, 'g', QLocale::FloatingPointShortest);
+    const QChar sep = regional::formats().decimalSeparator;
+    if (sep != QLatin1Char('.'))
+        s.replace(QLatin1Char('.'), sep);
+    return s;
+}
+
+} // namespace
+
+QString valueCellText(int16_t status, double value, int32_t decimals, const QString& unit)
+{
+    if (status < 0 && status != ordalink::kValueWarning)
+        return appState().ErrorPrefix + QString::number(status);
+    if (buslink::isErrorMarker(value))
+        return buslink::ValueErrorText(value);
+    return FormatByDecimals(value, decimals) + QLatin1Char(' ') + unit;
+}
+
+LiveValues readLiveValues(int16_t base, kxdata::MeasurementDataSet& set, int rowLimit)
+{
+    LiveValues out;
+    const int n = std::min<int>(set.GeraeteKanalzahl(), std::max(rowLimit, 0));
+    for (int r = 0; r < n; ++r) {
+        const auto address = static_cast<int16_t>(base + r);
+        kxdata::InstrumentChannel& ch = set.instrumentChannel(r + 1);
+        double d = 0;
+        int32_t lv = 0;
+        if (request(address, 199, d, lv) == 0)
+            ch.KanalMessartCode = lv;
+        lv = 0;
+        if (request(address, 202, d, lv) == 0)
+            ch.KanalEinheitCode = lv;
+        ch.KanalEinheit = buslink::UnitText(ch.KanalEinheitCode);
+        ch.KanalMessart = buslink::MeasurementKindText(ch.KanalMessartCode);
+
+        d = 0;
+        lv = 0;
+        const int16_t status = request(address, 0, d, lv);
+        if (status == ordalink::kNotFound) {
+            out.lost = true;
+            return out;
+        }
+        out.rows.push_back({ch.KanalMessart, valueCellText(status, d, lv, ch.KanalEinheit)});
+    }
+    return out;
+}
+
+QString clockText(double day)
+{
+    const QDateTime dt = daynumber::toDateTimeUtc(day);
+    const auto& rf = regional::formats();
+    return dt.date().toString(rf.shortDateFormat) + QStringLiteral(", ") + dt.time().toString(rf.longTimeFormat);
+}
+
+QString Messbereich(const kxdata::MeasurementDataSet& set, int channel)
+{
+    const kxdata::InstrumentChannel& ch = set.instrumentChannel(channel);
+    return FormatByDecimals(ch.KanalBereichMin, ch.KanalDezimalstellen) + QStringLiteral("..") +
+           FormatByDecimals(ch.KanalBereichMax, ch.KanalDezimalstellen) + QLatin1Char(' ') +
+           buslink::UnitText(set.channel(channel).DatenEinheitCode);
+}
+
+QString DatenAnzeigebereich(const kxdata::MeasurementDataSet& set)
+{
+    QStringList lines;
+    for (int i = 1; i <= set.GeraeteKanalzahl(); ++i) {
+        const kxdata::InstrumentChannel& ch = set.instrumentChannel(i);
+        lines << QLatin1Char(' ') + T(1951) + QLatin1Char(' ') + set.DatenMessart(i) + QStringLiteral(", ") +
+                     shortestNumber(ch.KanalBereichMin) + QStringLiteral(" ... ") +
+                     shortestNumber(ch.KanalBereichMax) + QLatin1Char(' ') + set.DatenEinheit(i);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+ClockRefresh::Outcome ClockRefresh::run(int16_t base, logger::LoggerState& state, ClockView& view)
+{
+    if (base == 0) {
+        view.setClockPanelVisible(false);
+        return NoInstrument;
+    }
+    view.setClockPanelVisible(true);
+    double d = 0;
+    int32_t lv = 0;
+    int16_t status = request(base, 233, d, lv);
+    if (status == ordalink::kNotSupported) {
+        view.setSetClockButtonVisible(false);
+        view.setClockText(T(1705));
+        view.setRecordCountText(QStringLiteral("---"));
+        return NoClock;
+    }
+    if (status == ordalink::kNoAnswer || status == ordalink::kNotFound)
+        return Lost;
+    if (status != 0) {
+        view.setClockText(appState().ErrorPrefix + QString::number(status));
+        view.setRecordCountText(QStringLiteral("---"));
+        view.readLoggerState();
+        return ClockError;
+    }
+    view.setClockText(clockText(d));
+    view.setSetClockButtonVisible(true);
+    ++EchtzeitZaehler;
+
+    if (EchtzeitZaehler % 2 == 0) {
+        lv = 0;
+        status = request(base, 228, d, lv);
+        if (status == ordalink::kNotFound)
+            return Lost;
+        if (status != 0 || lv < 0) {
+            view.setRecordCountText(QStringLiteral("---"));
+        } else {
+            if (lv != state.Info_Datensaetze) {
+                state.Info_Datensaetze = lv;
+                view.readLoggerState();
+                state.AufzeichnungslisteGueltig = 0;
+            }
+            if (state.LoggerMehrfach != 0) {
+                int32_t free = 0;
+                status = request(base, 261, d, free);
+                if (status < 0) {
+                    view.setRecordCountText(QStringLiteral("---"));
+                } else {
+                    state.LoggerFrei = free;
+                    view.setRecordCountText(QString::number(state.Info_Datensaetze) + QStringLiteral(" (") +
+                                            QString::number(state.LoggerFrei) + QLatin1Char(' ') + T(1937) +
+                                            QLatin1Char(')'));
+                }
+            } else {
+                state.LoggerFrei = state.LoggerKapazitaet - state.Info_Datensaetze;
+                view.setRecordCountText(QString::number(state.Info_Datensaetze) + QStringLiteral(" (") + T(1936) +
+                                        QString::number(state.LoggerKapazitaet) + QLatin1Char(')'));
+            }
+        }
+    }
+    if (EchtzeitZaehler >= 7) {
+        EchtzeitZaehler = 0;
+        view.readLoggerState();
+    }
+    return Ok;
+}
+
+} // namespace devicewindow
