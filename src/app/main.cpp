@@ -3,6 +3,7 @@
 #include "devicelink/frm_ConfigCom.h"
 #include "devicelink/frm_QDMOeffnen.h"
 #include "devicewindow/frm_QDM.h"
+#include "logger/LoggerDialogs.h"
 #include "ordalink/Ordalink.h"
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
@@ -42,6 +43,10 @@ void wireHooks()
     h.openInterfaceDialog = [](QWidget* parent) { ShowInterfaceDialog(parent); };
     h.createDeviceWindow = [](int index) -> QWidget* { return new frm_QDM(index); };
     h.openSearchDialog = [](QWidget* parent) { frm_QDMOeffnen::Show(parent); };
+    h.loggerStart = [](QWidget* parent) { logger::LoggerStarten(parent); };
+    h.loggerStop = [](QWidget* parent) { logger::LoggerStoppen(parent); };
+    h.loggerRead = [](QWidget* parent) { logger::LoggerLesen(parent); };
+    h.loggerClear = [](QWidget* parent) { logger::LoggerLoeschen(parent); };
 }
 
 } // namespace
