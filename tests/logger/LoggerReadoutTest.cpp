@@ -253,8 +253,9 @@ TEST_F(LoggerTest, ManualRecordsWithLidChannel)
     }
     EXPECT_EQ(w.data.channel(3).DatenMessartCode, 0);
     EXPECT_TRUE(w.data.channel(3).DatenMessart.isEmpty());
-    EXPECT_EQ(w.data.ZusLoggerKanal1Text(1), QStringLiteral("Tank A"));
-    EXPECT_EQ(w.data.ZusLoggerKanal1Text(4), QStringLiteral("Zulauf"));
+    // Fixed-length texts: the zero bytes after a text become blanks.
+    EXPECT_EQ(w.data.ZusLoggerKanal1Text(1), QStringLiteral("Tank A    "));
+    EXPECT_EQ(w.data.ZusLoggerKanal1Text(4), QStringLiteral("Zulauf    "));
     for (int n : {0, 3, 5})
         EXPECT_EQ(w.data.ZusLoggerKanal1Text(n), QString::number(n)) << "blank, 0 and beyond the count";
     EXPECT_EQ(progress.yields, 0) << "the manual read does not yield";
