@@ -1,6 +1,7 @@
 #include "ordalink/Ordalink.h"
 
 #include "ordalink/DemoBus.h"
+#include "ordalink/SerialBus.h"
 
 namespace ordalink {
 
@@ -31,7 +32,7 @@ std::unique_ptr<Bus> createBus(const QString& spec, QString* error)
     if (spec == QLatin1String("demo"))
         return std::make_unique<DemoBus>();
     if (spec.startsWith(QLatin1String("demo:"))) {
-        auto b = std::make_unique<DemoBus>();
+        auto b = std::make_unique<DemoBus>(nullptr);
         QString err;
         if (!b->loadFile(spec.mid(5), &err)) {
             if (error)
@@ -40,8 +41,19 @@ std::unique_ptr<Bus> createBus(const QString& spec, QString* error)
         }
         return b;
     }
+    if (spec == QLatin1String("serial"))
+        return std::make_unique<SerialBus>();
+    if (spec.startsWith(QLatin1String("serial:"))) {
+        const QString device = spec.mid(7);
+        if (device.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("--bus=serial: needs a device path, e.g. serial:/dev/pts/3.");
+            return nullptr;
+        }
+        return std::make_unique<SerialBus>(device);
+    }
     if (error)
-        *error = QStringLiteral("Unknown bus \"%1\"; use demo, demo:FILE.json or serial.").arg(spec);
+        *error = QStringLiteral("Unknown bus \"%1\"; use demo, demo:FILE.json, serial or serial:DEVICE.").arg(spec);
     return nullptr;
 }
 

@@ -68,8 +68,10 @@ Bus& bus();
 // Installs a bus (ownership taken); returns the previous one.
 std::unique_ptr<Bus> install(std::unique_ptr<Bus> b);
 
-// Builds a transport from the --bus option: "demo", "demo:FILE.json", or
-// "serial" (the default). Returns null and fills `error` on failure.
+// Builds a transport from the --bus option: "demo", "demo:FILE.json",
+// "serial" (the default; the machine's serial ports) or "serial:DEVICE" (one
+// fixed device, e.g. the pseudo-terminal of korvexlog-sim). Returns null and
+// fills `error` on failure.
 std::unique_ptr<Bus> createBus(const QString& spec, QString* error);
 
 } // namespace ordalink

@@ -674,11 +674,12 @@ std::unique_ptr<SimBus> readBus(const QJsonValue& root)
     double clockStart = bus->clock().now();
     if (o.has("clock")) {
         Obj c(o.raw("clock"), o.at("clock"));
+        // Freeze first, so that a frozen clock stands exactly at its start.
+        bus->clock().setRunning(c.boolean("running", true));
         if (c.has("start")) {
             clockStart = parseTime(c.raw("start"), c.at("start"), clockStart);
             bus->clock().set(clockStart);
         }
-        bus->clock().setRunning(c.boolean("running", true));
         c.done();
     }
 
