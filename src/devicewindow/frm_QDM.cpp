@@ -536,6 +536,12 @@ bool frm_QDM::eventFilter(QObject* watched, QEvent* event)
 void frm_QDM::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (!loaded_)
+        Form_Load();
+}
+
+void frm_QDM::Form_Load()
+{
     if (loaded_)
         return;
     loaded_ = true;
@@ -545,11 +551,6 @@ void frm_QDM::showEvent(QShowEvent* e)
                 if (w && w == subWindow() && !closing_)
                     Form_Activate();
             });
-    Form_Load();
-}
-
-void frm_QDM::Form_Load()
-{
     auto& st = appState();
     Registry& reg = registry();
     const bool slotValid = myIndex_ > 0 && myIndex_ < reg.deviceCount();

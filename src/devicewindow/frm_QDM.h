@@ -5,7 +5,8 @@
 // 0, and hosts the recordings, data, comment, alarm and calibration tabs.
 //
 // The window is created by MDI::OpenDeviceWindow; its load runs when it is
-// first shown. Bus logic lives in InstrumentInfo and LiveValues; this class
+// first shown (inside a main window that is not on the screen yet, call
+// Form_Load() once the window is registered). Bus logic lives in InstrumentInfo and LiveValues; this class
 // gathers input and shows results.
 
 #include "data/DataFileCommands.h"
@@ -66,7 +67,7 @@ public:
     bool loaded() const { return loaded_; }
 
     // ---- procedures -------------------------------------------------------------
-    // The load (runs at the first show; public for tests and hosts).
+    // The load; runs once (at the first show unless called before).
     void Form_Load();
     // Activation: toolbar and menus follow this window.
     void Form_Activate();

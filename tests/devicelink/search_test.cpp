@@ -47,6 +47,7 @@ struct SearchTest : ::testing::Test {
         shellHooks() = ShellHooks{};
         shellHooks().createDeviceWindow = [](int i) -> QWidget* { return new frm_QDM(i); };
         mdi = std::make_unique<MDI>();
+        mdi->show(); // windows load when they are shown
         registry().reset();
         devicesearch::found().clear();
     }
@@ -55,6 +56,7 @@ struct SearchTest : ::testing::Test {
         frm_QDMOeffnen::unloadInstance();
         for (int i = 1; i < registry().deviceCount(); ++i)
             registry().DeviceSlot[i].Unsaved = 0;
+        mdi->hide(); // a frame destroyed on the screen would still hear its area
         mdi.reset();
         ordalink::install(std::move(previousBus));
         texts::setLanguageOffset(savedLanguage);
