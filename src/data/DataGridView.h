@@ -24,6 +24,8 @@ class DataGridView : public QWidget {
 public:
     explicit DataGridView(QWidget* parent = nullptr);
 
+    // Not owned. A window whose set is a member destroyed before its child
+    // widgets calls setDataSet(nullptr) in its destructor.
     void setDataSet(MeasurementDataSet* set);
     MeasurementDataSet* dataSet() const { return set_; }
 

@@ -8,7 +8,7 @@
 namespace kxdata {
 
 RecordTimeText::RecordTimeText(const RegionalFormats& formats)
-    : formats_(formats), times_(86400), timeBytes_(86400), timeFilled_(86400, 0)
+    : formats_(formats)
 {
 }
 
@@ -54,6 +54,11 @@ QString RecordTimeText::longTime(double day)
     int second;
     if (!split(day, days, second))
         return QString();
+    if (timeFilled_.empty()) {
+        times_.resize(86400);
+        timeBytes_.resize(86400);
+        timeFilled_.assign(86400, 0);
+    }
     if (!timeFilled_[static_cast<size_t>(second)]) {
         const QString t = formats_.locale.toString(QTime::fromMSecsSinceStartOfDay(second * 1000),
                                                    formats_.longTimeFormat);

@@ -338,3 +338,38 @@ TEST_F(BmdFileTest, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"data.bmd"});
 }
+
+// Files built byte by byte outside the program (tests/fixtures/bmd).
+TEST_F(BmdFileTest, ReadsFixtureFiles)
+{
+    const QString dir = QStringLiteral(KORVEX_FIXTURES_DIR "/bmd/");
+    MeasurementDataSet s;
+    BmdReadResult res = loadBmd(dir + "cyclic_2ch.bmd", s);
+    ASSERT_EQ(res.status, BmdReadResult::Ok) << res.error.description.toStdString();
+    EXPECT_FALSE(res.withLid);
+    EXPECT_EQ(s.P_Daten_Datensaetze(), 7);
+    EXPECT_EQ(s.GeraeteID, 0x33700A15);
+    EXPECT_DOUBLE_EQ(s.Daten_T(3), 45352.5 + 120.0 / 86400);
+    EXPECT_DOUBLE_EQ(s.Daten_Y(1, 3), 21.7);
+    EXPECT_DOUBLE_EQ(s.Daten_Y(2, 6), 45.25);
+    EXPECT_DOUBLE_EQ(s.Daten_Y(1, 7), 100000048.0);
+    EXPECT_EQ(s.DatenMessart(2), "2: Feuchte");
+    EXPECT_EQ(s.Kommentar, "Halle 3\r\nSensor \"A\"");
+    EXPECT_DOUBLE_EQ(s.LoggerdatenStopp, 45352.5 + 360.0 / 86400);
+
+    res = loadBmd(dir + "manual_lid.bmd", s);
+    ASSERT_EQ(res.status, BmdReadResult::Ok);
+    EXPECT_TRUE(res.withLid);
+    EXPECT_EQ(s.ZusLoggerKanaele, 1);
+    EXPECT_DOUBLE_EQ(s.Daten_T(2), 45000.5);
+    EXPECT_DOUBLE_EQ(s.Daten_Y(1, 2), -3.5);
+    EXPECT_EQ(s.LoggerLIDTexte, (QStringList{"Kessel    ", "          ", "Tank; B   "}));
+    EXPECT_EQ(s.ZusLoggerKanal1Text(3), "Tank; B   ");
+    EXPECT_EQ(s.Kommentar, "");
+
+    res = loadBmd(dir + "version1.bmd", s);
+    ASSERT_EQ(res.status, BmdReadResult::Ok);
+    EXPECT_EQ(res.version, 1);
+    EXPECT_DOUBLE_EQ(s.Daten_Y(1, 1), 100000048.0);
+    EXPECT_DOUBLE_EQ(s.Daten_Y(1, 2), 123.4);
+}
