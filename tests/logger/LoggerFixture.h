@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -87,7 +88,7 @@ private:
 class FakeWindow : public logger::ILoggerWindow {
 public:
     logger::LoggerState state;
-    kxdata::MeasurementDataSet data;
+    kxdata::MeasurementDataSet ds;
     int16_t base = 1;
     int slot = 0;
     int16_t channels = 0;
@@ -99,7 +100,7 @@ public:
     int16_t Basisadresse() const override { return base; }
     QString loggerCaption() const override { return caption; }
     int loggerSlot() const override { return slot; }
-    kxdata::MeasurementDataSet& dataSet() override { return data; }
+    kxdata::MeasurementDataSet& dataSet() override { return ds; }
     int16_t GeraeteKanalzahl() const override { return channels; }
     void setGeraeteKanalzahl(int16_t n) override { channels = n; }
     kxdata::InstrumentChannel instrumentChannel(int k) const override
@@ -117,6 +118,27 @@ public:
     void clearReadoutData() override { ++readoutCleared; }
     void showRecordingsList() override { ++listShown; }
 };
+
+// A device window in the registry, as the logger dialogs find it.
+class FakeDeviceWindow : public QWidget, public FakeWindow {
+public:
+    QWidget* loggerParent() override { return this; }
+};
+
+// Registers a window on the instrument at `base` in a new device slot and
+// reads its logger state.
+inline FakeDeviceWindow* registerWindow(int16_t base, const QString& caption)
+{
+    auto* w = new FakeDeviceWindow;
+    Registry& reg = registry();
+    w->slot = reg.AllocDeviceSlot();
+    reg.DeviceSlot[static_cast<size_t>(w->slot)].Address = base;
+    reg.DeviceWindows[static_cast<size_t>(w->slot)] = w;
+    w->base = base;
+    w->caption = caption;
+    logger::LeseLoggerzustand(*w);
+    return w;
+}
 
 // A progress display that presses Cancel or runs an action at a given
 // yield (1-based), and records the values shown.
@@ -154,7 +176,13 @@ protected:
         appState().InterfaceOpen = true;
         registry().reset();
     }
-    void TearDown() override { ordalink::install(nullptr); }
+    void TearDown() override
+    {
+        for (auto& p : registry().DeviceWindows)
+            delete p.data();
+        registry().reset();
+        ordalink::install(nullptr);
+    }
 
     // Builds the bus from instrument descriptions (a JSON list body).
     void useInstruments(const QByteArray& instrumentsJson)

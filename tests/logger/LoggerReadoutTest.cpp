@@ -31,13 +31,13 @@ int16_t readNewest(FakeWindow& w, logger::ReadoutProgress* p)
 // A data set the window held before, to see whether a read-out touched it.
 void holdOldData(FakeWindow& w)
 {
-    w.data.reset(1, 3);
-    w.data.setDaten_T(3, 42.0);
+    w.ds.reset(1, 3);
+    w.ds.setDaten_T(3, 42.0);
 }
 
 bool oldDataKept(const FakeWindow& w)
 {
-    return w.data.DatenKanalzahl() == 1 && w.data.P_Daten_Datensaetze() == 3 && w.data.Daten_T(3) == 42.0;
+    return w.ds.DatenKanalzahl() == 1 && w.ds.P_Daten_Datensaetze() == 3 && w.ds.Daten_T(3) == 42.0;
 }
 
 } // namespace
@@ -70,7 +70,7 @@ TEST_F(CyclicReadout, BlocksOf120PerChannel)
             (call.address == 1 ? ch1 : ch2).push_back(call.lvIn);
         EXPECT_EQ(ch1, c.counts);
         EXPECT_EQ(ch2, c.counts);
-        EXPECT_EQ(w.data.P_Daten_Datensaetze(), c.records);
+        EXPECT_EQ(w.ds.P_Daten_Datensaetze(), c.records);
         EXPECT_EQ(progress.values.back(), 100);
     }
 }
@@ -81,17 +81,17 @@ TEST_F(CyclicReadout, RecordsCarryTheInstrumentsValuesAndEvenTimes)
     ASSERT_EQ(readNewest(w, &progress), logger::kReadDone);
     const auto& inst1 = inst(1);
     const auto& rec = inst1.logger.recordings.front();
-    ASSERT_EQ(w.data.DatenKanalzahl(), 2);
-    ASSERT_EQ(w.data.P_Daten_Datensaetze(), 1000);
+    ASSERT_EQ(w.ds.DatenKanalzahl(), 2);
+    ASSERT_EQ(w.ds.P_Daten_Datensaetze(), 1000);
     for (int k : {1, 120, 121, 577, 1000}) {
-        EXPECT_DOUBLE_EQ(w.data.Daten_Y(1, k), inst1.recordedValue(rec, 0, k - 1)) << k;
-        EXPECT_DOUBLE_EQ(w.data.Daten_Y(2, k), inst1.recordedValue(rec, 1, k - 1)) << k;
-        EXPECT_NEAR(w.data.Daten_T(k), w.state.AufzeichnungStart + (k - 1) * 60 / 86400.0, 1e-9);
+        EXPECT_DOUBLE_EQ(w.ds.Daten_Y(1, k), inst1.recordedValue(rec, 0, k - 1)) << k;
+        EXPECT_DOUBLE_EQ(w.ds.Daten_Y(2, k), inst1.recordedValue(rec, 1, k - 1)) << k;
+        EXPECT_NEAR(w.ds.Daten_T(k), w.state.AufzeichnungStart + (k - 1) * 60 / 86400.0, 1e-9);
     }
-    EXPECT_NEAR(w.data.Daten_T(1000), rec.timeOf(999), 1e-6);
-    EXPECT_EQ(w.data.channel(1).DatenMessart, QStringLiteral("1: Kind1"));
-    EXPECT_EQ(w.data.channel(2).DatenEinheit, QStringLiteral("U2"));
-    EXPECT_TRUE(w.data.DatenVorhanden);
+    EXPECT_NEAR(w.ds.Daten_T(1000), rec.timeOf(999), 1e-6);
+    EXPECT_EQ(w.ds.channel(1).DatenMessart, QStringLiteral("1: Kind1"));
+    EXPECT_EQ(w.ds.channel(2).DatenEinheit, QStringLiteral("U2"));
+    EXPECT_TRUE(w.ds.DatenVorhanden);
     EXPECT_EQ(registry().DeviceSlot[w.slot].Unsaved, -1);
     EXPECT_EQ(w.readoutShown, 1);
     EXPECT_EQ(w.state.LeseLaeuft, 0);
@@ -104,10 +104,10 @@ TEST_F(CyclicReadout, CancelKeepsExactlyTheCompleteBlocks)
     start(1000);
     progress.cancelAtYield = 5; // block 3, channel 1 (two channels per block)
     ASSERT_EQ(readNewest(w, &progress), logger::kReadDone);
-    EXPECT_EQ(w.data.P_Daten_Datensaetze(), 240);
+    EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 240);
     EXPECT_EQ(w.state.Info_Datensaetze, 240);
-    EXPECT_DOUBLE_EQ(w.data.LoggerdatenStopp, w.data.Daten_T(240));
-    EXPECT_EQ(w.data.Daten_T(241), 0.0) << "no record beyond the cut";
+    EXPECT_DOUBLE_EQ(w.ds.LoggerdatenStopp, w.ds.Daten_T(240));
+    EXPECT_EQ(w.ds.Daten_T(241), 0.0) << "no record beyond the cut";
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(spy_->count(224), 5);
 }
@@ -119,8 +119,8 @@ TEST_F(CyclicReadout, CancelInFirstBlockEmptiesSilently)
     registry().DeviceSlot[w.slot].Unsaved = -1;
     progress.cancelAtYield = 1;
     EXPECT_EQ(readNewest(w, &progress), logger::kReadDone);
-    EXPECT_EQ(w.data.DatenKanalzahl(), 0);
-    EXPECT_EQ(w.data.P_Daten_Datensaetze(), 0);
+    EXPECT_EQ(w.ds.DatenKanalzahl(), 0);
+    EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 0);
     EXPECT_EQ(registry().DeviceSlot[w.slot].Unsaved, 0);
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(w.readoutCleared, 1);
@@ -148,10 +148,10 @@ TEST_F(CyclicReadout, FailingBlockCutsConsistentlyAndSaysSo)
         inst(1).blockAttempts = 0;
         inst(1).addBlockFault(c.fault);
         EXPECT_EQ(readNewest(w, &progress), c.result);
-        EXPECT_EQ(w.data.P_Daten_Datensaetze(), c.kept);
+        EXPECT_EQ(w.ds.P_Daten_Datensaetze(), c.kept);
         if (c.kept > 0) {
-            EXPECT_EQ(w.data.DatenKanalzahl(), 2);
-            EXPECT_DOUBLE_EQ(w.data.LoggerdatenStopp, w.data.Daten_T(c.kept));
+            EXPECT_EQ(w.ds.DatenKanalzahl(), 2);
+            EXPECT_DOUBLE_EQ(w.ds.LoggerdatenStopp, w.ds.Daten_T(c.kept));
         }
         ASSERT_EQ(ui_.messages.size(), 1u);
         EXPECT_TRUE(ui_.messages[0].text.contains(c.text)) << qPrintable(ui_.messages[0].text);
@@ -169,7 +169,7 @@ TEST_F(CyclicReadout, PlugPulledDuringReadoutEndsWithMessage)
             inst(1).pullPlug();
     };
     EXPECT_EQ(readNewest(w, &progress), logger::kReadDone);
-    EXPECT_EQ(w.data.P_Daten_Datensaetze(), 240);
+    EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 240);
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("-23")));
     EXPECT_EQ(w.state.LeseLaeuft, 0);
@@ -231,7 +231,7 @@ TEST_F(CyclicReadout, RunningRecordingIsStoppedOnlyOnYes)
     EXPECT_EQ(readNewest(w, &progress), logger::kReadDone);
     ASSERT_EQ(spy_->callsOf(227).size(), 1u);
     EXPECT_EQ(spy_->callsOf(227)[0].lvIn, 0);
-    EXPECT_EQ(w.data.P_Daten_Datensaetze(), 300);
+    EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 300);
     EXPECT_FALSE(w.state.IsAktiv);
 }
 
@@ -243,21 +243,21 @@ TEST_F(LoggerTest, ManualRecordsWithLidChannel)
     open(w, 8);
     ScriptedProgress progress;
     ASSERT_EQ(readNewest(w, &progress), logger::kReadDone);
-    ASSERT_EQ(w.data.DatenKanalzahl(), 3) << "two measuring channels and the L-Id channel";
-    ASSERT_EQ(w.data.P_Daten_Datensaetze(), 25);
+    ASSERT_EQ(w.ds.DatenKanalzahl(), 3) << "two measuring channels and the L-Id channel";
+    ASSERT_EQ(w.ds.P_Daten_Datensaetze(), 25);
     const auto& m = inst(8).logger.manual;
     for (int i : {1, 13, 25}) {
-        EXPECT_DOUBLE_EQ(w.data.Daten_T(i), m[i - 1].time);
-        EXPECT_DOUBLE_EQ(w.data.Daten_Y(2, i), m[i - 1].values[1]);
-        EXPECT_DOUBLE_EQ(w.data.Daten_Y(3, i), m[i - 1].lid);
+        EXPECT_DOUBLE_EQ(w.ds.Daten_T(i), m[i - 1].time);
+        EXPECT_DOUBLE_EQ(w.ds.Daten_Y(2, i), m[i - 1].values[1]);
+        EXPECT_DOUBLE_EQ(w.ds.Daten_Y(3, i), m[i - 1].lid);
     }
-    EXPECT_EQ(w.data.channel(3).DatenMessartCode, 0);
-    EXPECT_TRUE(w.data.channel(3).DatenMessart.isEmpty());
+    EXPECT_EQ(w.ds.channel(3).DatenMessartCode, 0);
+    EXPECT_TRUE(w.ds.channel(3).DatenMessart.isEmpty());
     // Fixed-length texts: the zero bytes after a text become blanks.
-    EXPECT_EQ(w.data.ZusLoggerKanal1Text(1), QStringLiteral("Tank A    "));
-    EXPECT_EQ(w.data.ZusLoggerKanal1Text(4), QStringLiteral("Zulauf    "));
+    EXPECT_EQ(w.ds.ZusLoggerKanal1Text(1), QStringLiteral("Tank A    "));
+    EXPECT_EQ(w.ds.ZusLoggerKanal1Text(4), QStringLiteral("Zulauf    "));
     for (int n : {0, 3, 5})
-        EXPECT_EQ(w.data.ZusLoggerKanal1Text(n), QString::number(n)) << "blank, 0 and beyond the count";
+        EXPECT_EQ(w.ds.ZusLoggerKanal1Text(n), QString::number(n)) << "blank, 0 and beyond the count";
     EXPECT_EQ(progress.yields, 0) << "the manual read does not yield";
 }
 
@@ -272,9 +272,9 @@ TEST_F(LoggerTest, LidLengthFailureLeavesNumbers)
     ASSERT_EQ(readNewest(w, &progress), logger::kReadDone);
     ASSERT_GE(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, texts::T(1456));
-    EXPECT_EQ(w.data.LoggerLIDTexte.size(), 4);
-    EXPECT_EQ(w.data.ZusLoggerKanal1Text(1), QStringLiteral("1"));
-    EXPECT_EQ(w.data.P_Daten_Datensaetze(), 25);
+    EXPECT_EQ(w.ds.LoggerLIDTexte.size(), 4);
+    EXPECT_EQ(w.ds.ZusLoggerKanal1Text(1), QStringLiteral("1"));
+    EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 25);
 }
 
 TEST_F(LoggerTest, FailedManualRecordEmptiesTheDataSet)
@@ -289,7 +289,7 @@ TEST_F(LoggerTest, FailedManualRecordEmptiesTheDataSet)
     };
     ScriptedProgress progress;
     EXPECT_EQ(readNewest(w, &progress), logger::kReadError);
-    EXPECT_EQ(w.data.P_Daten_Datensaetze(), 0);
+    EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 0);
     EXPECT_EQ(ui_.lastMessage()->title, QStringLiteral("lese Loggerdaten"));
 }
 
@@ -315,10 +315,10 @@ TEST_F(LoggerTest, MultiRecordingNewestIsReadAndMarked)
     EXPECT_EQ(nr, 2);
     EXPECT_EQ(w.state.GeleseneAufzeichnung, 2);
     EXPECT_TRUE(w.state.AufzeichnungGelesen);
-    EXPECT_EQ(w.data.P_Daten_Datensaetze(), 200);
-    EXPECT_EQ(w.data.DatenZykluszeit, 300);
-    EXPECT_EQ(w.data.channel(1).DatenEinheitCode, 9) << "descriptions of the recording read";
-    EXPECT_EQ(w.data.channel(1).DatenMessartCode, 7);
+    EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 200);
+    EXPECT_EQ(w.ds.DatenZykluszeit, 300);
+    EXPECT_EQ(w.ds.channel(1).DatenEinheitCode, 9) << "descriptions of the recording read";
+    EXPECT_EQ(w.ds.channel(1).DatenMessartCode, 7);
 
     logger::AufzeichnungslisteFuellen(w);
     ASSERT_EQ(w.state.Aufzeichnungsliste.size(), 3u);
@@ -327,5 +327,5 @@ TEST_F(LoggerTest, MultiRecordingNewestIsReadAndMarked)
 
     nr = 5;
     EXPECT_EQ(LeseLoggerspeicher(w, nr, &progress), logger::kReadDone);
-    EXPECT_EQ(w.data.P_Daten_Datensaetze(), 200) << "a recording beyond the last is refused";
+    EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 200) << "a recording beyond the last is refused";
 }
