@@ -10,6 +10,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 #include "shell/frm_ConfigSprache.h"
+#include "shell/frm_WaitProgress.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,6 +48,7 @@ void wireHooks()
     h.loggerStop = [](QWidget* parent) { logger::LoggerStoppen(parent); };
     h.loggerRead = [](QWidget* parent) { logger::LoggerLesen(parent); };
     h.loggerClear = [](QWidget* parent) { logger::LoggerLoeschen(parent); };
+    h.closeProgressAndDialogs = [] { frm_WaitProgress::closeInstance(); };
 }
 
 } // namespace
