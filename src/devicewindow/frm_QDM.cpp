@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -104,6 +105,11 @@ int frm_QDM::tw(double twips) const
 int frm_QDM::textTwips(const QString& text, const QFont& f) const
 {
     return static_cast<int>(std::lround(settings::twipsFromPixels(this, QFontMetrics(f).horizontalAdvance(text))));
+}
+
+int frm_QDM::cellPadding() const
+{
+    return 2 * (grd_Messungen->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grd_Messungen) + 1) + 4;
 }
 
 QMdiSubWindow* frm_QDM::subWindow() const
@@ -488,16 +494,21 @@ void frm_QDM::applyCalibrationLayout()
     Register->setTabText(TabKalibrierung, tabCaption_[TabKalibrierung]);
     grd_KalData->setColumnCount(l.columns.size());
     QStringList heads;
+    const QFontMetrics fm(grd_KalData->horizontalHeader()->font());
+    int columnsWidth = 0;
     for (int c = 0; c < l.columns.size(); ++c) {
         heads << l.columns[c].heading;
-        grd_KalData->setColumnWidth(c, tw(l.columns[c].widthTwips));
+        // A heading is never cut: the column grows to hold it.
+        const int w = std::max(tw(l.columns[c].widthTwips), fm.horizontalAdvance(l.columns[c].heading) + 16);
+        grd_KalData->setColumnWidth(c, w);
+        columnsWidth += w;
     }
     grd_KalData->setHorizontalHeaderLabels(heads);
-    if (l.frameWidthTwips > 0)
-        frm_KalData->setMinimumWidth(tw(l.frameWidthTwips));
+    // An instrument with calibration history gets a frame that holds the
+    // whole grid without scrolling sideways; others don't widen the window.
+    const bool shown = devicewindow::calibrationGroup(data_.GeraeteID) != devicewindow::CalibrationGroup::None;
+    frm_KalData->setMinimumWidth(shown ? std::max(tw(l.frameWidthTwips), columnsWidth + tw(500)) : 0);
 }
-
-// ---- tabs -------------------------------------------------------------------------
 
 void frm_QDM::setTabVisible(Tab t, bool visible)
 {
@@ -787,7 +798,8 @@ bool frm_QDM::LeseMesswerte()
         setCell(grd_Messungen, i, 1, r.rows[static_cast<size_t>(i)].kind);
         setCell(grd_Messungen, i, 2, r.rows[static_cast<size_t>(i)].value);
         for (int c : {1, 2}) {
-            const int w = fm.horizontalAdvance(grd_Messungen->item(i, c)->text());
+            // The cell's own padding comes on top of the text.
+            const int w = fm.horizontalAdvance(grd_Messungen->item(i, c)->text()) + cellPadding();
             if (w + tw(80) > grd_Messungen->columnWidth(c))
                 grd_Messungen->setColumnWidth(c, w + tw(90));
         }
@@ -808,12 +820,12 @@ void frm_QDM::KanalListeAufbauen()
     if (n > 0)
         grd_Messungen->setRowCount(n);
     const QFontMetrics fm(grd_Messungen->font());
-    grd_Messungen->setColumnWidth(0, fm.horizontalAdvance(T(1908)) + tw(80));
+    grd_Messungen->setColumnWidth(0, fm.horizontalAdvance(T(1908)) + cellPadding() + tw(80));
     for (int i = 1; i <= n && i <= grd_Messungen->rowCount(); ++i) {
         setCell(grd_Messungen, i - 1, 0, QString::number(i));
         const QString kind = data_.instrumentChannel(i).KanalMessart;
         setCell(grd_Messungen, i - 1, 1, kind);
-        const int w = fm.horizontalAdvance(kind) + tw(120);
+        const int w = fm.horizontalAdvance(kind) + cellPadding() + tw(120);
         if (w > grd_Messungen->columnWidth(1))
             grd_Messungen->setColumnWidth(1, w);
         if (grd_Messungen->columnWidth(1) < tw(600))
@@ -953,6 +965,8 @@ void frm_QDM::sizeWindowAfterLoad()
         const int tabW = std::max(Register->width(), frm_KalData->minimumSizeHint().width() + tw(200));
         w = std::max(w, tabW + 2 * tw(100) + tw(200));
     }
+    // The tab captions stay readable without scroll arrows.
+    w = std::max(w, Register->tabBar()->sizeHint().width() + tw(400));
     const QSize hint = minimumSizeHint();
     const QSize want(std::max(w, hint.width()), hint.height());
     if (QMdiSubWindow* sub = subWindow()) {

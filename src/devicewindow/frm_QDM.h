@@ -201,6 +201,7 @@ private:
     bool commandsBlocked() const;
     int tw(double twips) const;       // twips -> pixels
     int textTwips(const QString& text, const QFont& f) const;
+    int cellPadding() const;
     QMdiSubWindow* subWindow() const;
 
     // Logger side (frm_QDM_Logger.cpp): the only places that call the

@@ -107,7 +107,10 @@ struct DeviceWindowTest : ::testing::Test {
             EXPECT_GE(buslink::OpenInterface(appState().ComPort), 0);
             appState().InterfaceOpen = true;
         }
-        const int i = mdi->OpenDeviceWindow(QStringLiteral("Address %1").arg(address), address);
+        int32_t id = 0;
+        if (ordalink::sim::Instrument* inst = bus->instrument(address))
+            id = inst->identity;
+        const int i = mdi->OpenDeviceWindow(devicesearch::listText(address, id), address);
         return window(i);
     }
     frm_QDM* window(int i) { return dynamic_cast<frm_QDM*>(registry().device(i)); }
@@ -399,4 +402,53 @@ TEST(DeviceWindowRules, RangeTexts)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1], " " + T(1951) + " 2: H, 0 ... 100 %");
     EXPECT_TRUE(lines[0].contains(" ... 85"));
+}
+
+// The built-in instrument set as a user meets it, in English and German. With
+// KORVEX_SCREENSHOT_DIR set the windows are also saved as pictures.
+TEST_F(DeviceWindowTest, BuiltInLoggerAndPhMeterInBothLanguages)
+{
+    const QString dir = qEnvironmentVariable("KORVEX_SCREENSHOT_DIR");
+    for (int offset : {2000, 1000}) {
+        Language lang(offset);
+        appState().ErrorPrefix = T(1702) + ' ';
+        ui.messages.clear();
+        frm_QDM* logger = open(1);
+        frm_QDM* ph = open(10);
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text.toStdString();
+        EXPECT_EQ(logger->grd_Messungen->rowCount(), 2);
+        EXPECT_TRUE(ph->tabVisible(frm_QDM::TabKalibrierung));
+        EXPECT_EQ(ph->Register->tabText(frm_QDM::TabKalibrierung), T(1971));
+        for (int tick = 0; tick < 2; ++tick)
+            mdi->timerTick();
+        EXPECT_NE(logger->lbl_Datensaetze->text(), "---");
+        EXPECT_TRUE(logger->lbl_LoggerZustand[0]->text() == T(1708) ||
+                    logger->lbl_LoggerZustand[0]->text() == T(1709));
+        EXPECT_EQ(ph->lbl_LoggerZustand[0]->text(), T(1706));
+        const QString lang3 = offset == 2000 ? "eng" : "deu";
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            mdi->resize(1100, 760);
+            for (QMdiSubWindow* s : mdi->mdiArea()->subWindowList())
+                s->hide();
+            const struct {
+                frm_QDM* w;
+                QString name;
+                int tab;
+            } shots[] = {{logger, "logger", 0}, {ph, "ph", 0}, {ph, "ph-calibration", 5}};
+            for (const auto& s : shots) {
+                QWidget* frame = s.w->parentWidget();
+                s.w->Register->setCurrentIndex(s.tab);
+                frame->show();
+                frame->move(10, 10);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(frame->grab().save(dir + "/" + s.name + "-" + lang3 + ".png"));
+                frame->hide();
+                s.w->Register->setCurrentIndex(0);
+            }
+        }
+        logger->close();
+        ph->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
