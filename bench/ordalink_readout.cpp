@@ -4,9 +4,14 @@
 // buffer. Reports the demo transport's cost per call.
 
 #include "ordalink/DemoBus.h"
+#include "ordalink/PtyServer.h"
+#include "ordalink/SerialBus.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,15 +28,8 @@ constexpr int kRecords = 64000;
 constexpr int kChannels = 4;
 constexpr int kBlock = 120;
 
-void BM_ReadOut64000x4(benchmark::State& state)
+void readOut(benchmark::State& state, ordalink::Bus& bus)
 {
-    ordalink::DemoBus bus(nullptr);
-    QString error;
-    if (!bus.loadJson(kLogger, QStringLiteral("bench"), &error)) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
-    bus.OLOpenCom(1, 4800, 8);
     std::vector<double> values(size_t(kRecords) * kChannels);
     double buffer[ordalink::kValueBufferSize];
     int64_t calls = 0;
@@ -58,7 +56,44 @@ void BM_ReadOut64000x4(benchmark::State& state)
         double(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["values"] = double(kRecords) * kChannels;
 }
+void BM_ReadOut64000x4(benchmark::State& state)
+{
+    ordalink::DemoBus bus(nullptr);
+    QString error;
+    if (!bus.loadJson(kLogger, QStringLiteral("bench"), &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    bus.OLOpenCom(1, 4800, 8);
+    readOut(state, bus);
+}
 BENCHMARK(BM_ReadOut64000x4)->Unit(benchmark::kMillisecond);
+
+// The same read-out over the serial transport, served by the simulator on a
+// pseudo-terminal (its own thread here, its own process in real use).
+void BM_ReadOut64000x4Serial(benchmark::State& state)
+{
+    QString error;
+    auto instruments = ordalink::sim::loadSimBus(kLogger, QStringLiteral("bench"), &error);
+    ordalink::PtyServer server(*instruments);
+    if (!instruments || !server.open(&error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::thread serving([&] {
+        while (!stop)
+            server.serve(20);
+    });
+    ordalink::SerialBus bus(server.devicePath());
+    if (bus.OLOpenCom(1, 4800, 8) == 0)
+        readOut(state, bus);
+    else
+        state.SkipWithError("port not opened");
+    stop = true;
+    serving.join();
+}
+BENCHMARK(BM_ReadOut64000x4Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A single status request, for the fixed cost of one call.
 void BM_StatusRequest(benchmark::State& state)
@@ -78,4 +113,12 @@ BENCHMARK(BM_StatusRequest);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The serial port's notifiers want an application object.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
