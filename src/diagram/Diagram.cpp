@@ -1067,16 +1067,22 @@ bool Diagram::PrintToDestination(QPainter* destination, const QVariant& X0, cons
     if (!(ok[0] && ok[1] && ok[2] && ok[3]) || !(w > 0) || !(h > 1))
         return false;
     const QPaintDevice* dev = destination->device();
-    const double tppX = 1440.0 / std::max(1, dev->logicalDpiX());
-    const double tppY = 1440.0 / std::max(1, dev->logicalDpiY());
-    constexpr double twipsPerMm = 56.7;
-    const QRect target(int(roundEven(twipsPerMm * x0 / tppX)), int(roundEven(twipsPerMm * (top + 1) / tppY)),
-                       int(roundEven(twipsPerMm * w / tppX)), int(roundEven(twipsPerMm * (h - 1) / tppY)));
+    const QRect target = printRect(dev->logicalDpiX(), dev->logicalDpiY(), x0, top, w, h);
     UpdateTimeAxis();
     UpdateY2Grid();
     if (!kit_->drawInto(destination, target))
         ui::message(this, QStringLiteral("Chart.DrawToDC fehlgeschlagen!"), ui::Icon::None, QString());
     return false;
+}
+
+QRect Diagram::printRect(int dpiX, int dpiY, double X0, double Y0, double x1, double y1)
+{
+    // The picture starts 1 mm below Y0 and is 1 mm shorter than y1.
+    const double tppX = 1440.0 / std::max(1, dpiX);
+    const double tppY = 1440.0 / std::max(1, dpiY);
+    constexpr double twipsPerMm = 56.7;
+    return QRect(int(roundEven(twipsPerMm * X0 / tppX)), int(roundEven(twipsPerMm * (Y0 + 1) / tppY)),
+                 int(roundEven(twipsPerMm * x1 / tppX)), int(roundEven(twipsPerMm * (y1 - 1) / tppY)));
 }
 
 bool Diagram::IsBatched() const { return kit_->isBatched(); }

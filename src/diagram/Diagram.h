@@ -122,6 +122,8 @@ public:
     // millimetres. Always false, as callers ignore it.
     bool PrintToDestination(QPainter* destination, const QVariant& X0, const QVariant& Y0,
                             const QVariant& x1, const QVariant& y1);
+    // The rectangle PrintToDestination draws into, in device pixels.
+    static QRect printRect(int dpiX, int dpiY, double X0, double Y0, double x1, double y1);
     bool IsBatched() const;
     void setIsBatched(bool on);
     QString VersionString() const;

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -334,4 +336,38 @@ TEST_F(DiagramTest, SetLanguageSwitchesTooltipsAndMessages)
     EXPECT_EQ(d->findChild<QAction*>("Legend")->toolTip(), QString::fromUtf8("légende oui/non"));
     d->SetLanguage(2000);
     EXPECT_EQ(d->findChild<QAction*>("Settings")->toolTip(), "settings");
+}
+
+TEST_F(DiagramTest, PrintsIntoTheGivenMillimetreRectangle)
+{
+    const QRect r = Diagram::printRect(600, 600, 20, 30, 170, 100);
+    EXPECT_EQ(r, QRect(472, 732, 4016, 2339));
+
+    ASSERT_TRUE(add("Logger A", "°C", "Temperature", 100, 0, 50));
+    d->ZoomAll();
+    // A 100 dpi page: 1 mm is about 3.9 pixels.
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    EXPECT_FALSE(d->PrintToDestination(&painter, 20, 30, 150, 100));
+    painter.end();
+    const QRect target = Diagram::printRect(100, 100, 20, 30, 150, 100);
+    int inside = 0, outside = 0;
+    QRect painted;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) {
+                ++(target.contains(x, y) ? inside : outside);
+                painted |= QRect(x, y, 1, 1);
+            }
+    EXPECT_TRUE(target.contains(painted)) << painted.x() << "," << painted.y() << " " << painted.width() << "x"
+                                          << painted.height() << " in " << target.x() << "," << target.y() << " "
+                                          << target.width() << "x" << target.height();
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(painted.width(), target.width() * 9 / 10); // the chart fills its rectangle
+    EXPECT_GT(painted.height(), target.height() * 9 / 10);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(ui.messages.empty());
 }

@@ -637,12 +637,23 @@ bool QcpChartKit::drawInto(QPainter* painter, const QRect& target)
     if (!painter || !painter->isActive() || target.width() <= 0 || target.height() <= 0)
         return false;
     // Record the chart as drawing commands so that a printer gets lines and
-    // text, not a bitmap.
+    // text, not a bitmap. The recording is laid out at the picture's own
+    // resolution; playing it back scales it to the device, so fonts and line
+    // widths keep their physical size on a printer.
     QPicture picture;
+    const QPaintDevice* device = painter->device();
+    const double sx = double(picture.logicalDpiX()) / std::max(1, device ? device->logicalDpiX() : 96);
+    const double sy = double(picture.logicalDpiY()) / std::max(1, device ? device->logicalDpiY() : 96);
+    const int w = std::max(1, int(std::lround(target.width() * sx)));
+    const int h = std::max(1, int(std::lround(target.height() * sy)));
     QCPPainter recorder(&picture);
-    plot_->toPainter(&recorder, target.width(), target.height());
+    plot_->toPainter(&recorder, w, h);
     recorder.end();
+    picture.setBoundingRect(QRect(0, 0, w, h));
+    painter->save();
+    painter->setClipRect(target, Qt::IntersectClip);
     painter->drawPicture(target.topLeft(), picture);
+    painter->restore();
     return true;
 }
 
