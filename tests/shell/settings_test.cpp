@@ -5,6 +5,7 @@
 #include "shell/frm_ConfigSprache.h"
 #include "support/ScriptedUi.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,9 +62,13 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
+        // QSettings keeps a parsed copy per file and re-reads it only when the
+        // file's time stamp or size changed; two rewrites of equal size within
+        // the file system's time resolution would look unchanged. A distinct
+        // time stamp for every rewrite makes the change visible.
+        static int rewrites = 0;
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 + ++rewrites), QFileDevice::FileModificationTime);
         f.close();
-        // Let QSettings notice the new content even within the same second.
-        QSettings(path, QSettings::IniFormat).sync();
     }
 
     static QString raw(const QString& section, const QString& key, const QString& app = settings::kProduct)
