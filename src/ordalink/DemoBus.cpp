@@ -28,7 +28,11 @@ int16_t convertDateWords(int32_t high, int32_t low, double& date)
     return kOk;
 }
 
-DemoBus::DemoBus() : sim_(sim::builtInSimBus()) {}
+DemoBus::DemoBus() : sim_(sim::builtInSimBus())
+{
+    if (!sim_)
+        sim_ = std::make_unique<sim::SimBus>();
+}
 
 DemoBus::DemoBus(std::unique_ptr<sim::SimBus> instruments)
     : sim_(instruments ? std::move(instruments) : std::make_unique<sim::SimBus>())
