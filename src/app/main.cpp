@@ -48,7 +48,10 @@ void wireHooks()
     h.loggerStop = [](QWidget* parent) { logger::LoggerStoppen(parent); };
     h.loggerRead = [](QWidget* parent) { logger::LoggerLesen(parent); };
     h.loggerClear = [](QWidget* parent) { logger::LoggerLoeschen(parent); };
-    h.closeProgressAndDialogs = [] { frm_WaitProgress::closeInstance(); };
+    h.closeProgressAndDialogs = [] {
+        frm_WaitProgress::closeInstance();
+        frm_QDMOeffnen::unloadInstance();
+    };
 }
 
 } // namespace

@@ -75,6 +75,9 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
 
 MDI::~MDI()
 {
+    // Child windows closing during destruction must not call back into a
+    // half-destroyed frame.
+    disconnect(mdi_, nullptr, this, nullptr);
     if (g_main == this)
         g_main = nullptr;
 }
@@ -534,14 +537,20 @@ void MDI::refreshMenuBar()
         active = dynamic_cast<IChildWindow*>(sub->widget());
     const QList<QMenu*> menus = active ? active->menus() : QList<QMenu*>();
     if (menus.isEmpty()) {
-        for (QMenu* m : ownMenus_)
+        for (QMenu* m : ownMenus_) {
+            if (m == menuInfo_ && !mdi_->subWindowList().isEmpty())
+                mb->addMenu(windowMenu_);
             mb->addMenu(m);
-        if (!mdi_->subWindowList().isEmpty())
-            mb->addMenu(windowMenu_);
+        }
     } else {
-        for (QMenu* m : menus)
-            mb->addMenu(m);
-        mb->addMenu(windowMenu_);
+        // The Window menu goes before the last menu (Info), as usual.
+        for (int i = 0; i < menus.size(); ++i) {
+            if (i == menus.size() - 1 && menus.size() > 1)
+                mb->addMenu(windowMenu_);
+            mb->addMenu(menus[i]);
+        }
+        if (menus.size() == 1)
+            mb->addMenu(windowMenu_);
     }
 }
 
