@@ -194,7 +194,7 @@ FileError writeBmd(const MeasurementDataSet& set, QIODevice& out, const Progress
 
     // Records, converted chunk by chunk into a little-endian buffer.
     const int perRecord = k + (cyclic ? 0 : 1);
-    std::vector<char> buffer(static_cast<size_t>(chunkRecords * perRecord * 8));
+    std::vector<char> buffer(static_cast<size_t>(std::min<qint64>(chunkRecords, std::max<int32_t>(n, 1)) * perRecord * 8));
     PercentReporter percent(progress, n);
     const double* times = set.timeData();
     const double* values = set.valueData();

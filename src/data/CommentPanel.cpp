@@ -96,19 +96,20 @@ CommentPanel::CommentPanel(QWidget* parent) : QWidget(parent)
 void CommentPanel::setDataSet(MeasurementDataSet* set)
 {
     set_ = set;
+    alive_ = set ? set->lifeWatch() : nullptr;
     showComment();
 }
 
 void CommentPanel::showComment()
 {
     settingText_ = true;
-    comment_->setPlainText(set_ ? commentToBoxText(set_->Kommentar) : QString());
+    comment_->setPlainText(set() ? commentToBoxText(set_->Kommentar) : QString());
     settingText_ = false;
 }
 
 void CommentPanel::onCommentChanged()
 {
-    if (settingText_ || !set_)
+    if (settingText_ || !set())
         return;
     set_->Kommentar = boxTextToComment(comment_->toPlainText());
     emit commentEdited();
@@ -162,7 +163,7 @@ void CommentPanel::loadTemplate()
     if (comment.isNull())
         return;
     comment_->setPlainText(commentToBoxText(comment));
-    if (set_)
+    if (set())
         set_->Kommentar = comment;
 }
 

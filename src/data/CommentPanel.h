@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -61,7 +63,9 @@ private:
     void saveOptions();
     void onCommentChanged();
 
+    MeasurementDataSet* set() const { return (set_ && alive_ && *alive_) ? set_ : nullptr; }
     MeasurementDataSet* set_ = nullptr;
+    std::shared_ptr<const bool> alive_;
     QPlainTextEdit* comment_ = nullptr;
     QGroupBox* frame_ = nullptr;
     QLineEdit* path_ = nullptr;

@@ -122,7 +122,7 @@ namespace {
 
 class CsvWriter {
 public:
-    CsvWriter(QIODevice& out) : out_(out) { buf_.reserve(kFlushAt + 4096); }
+    explicit CsvWriter(QIODevice& out) : out_(out) {}
 
     void raw(const QByteArray& b) { buf_ += b; }
     void raw(const char* s) { buf_ += s; }

@@ -16,14 +16,16 @@ DataGridModel::DataGridModel(QObject* parent)
 void DataGridModel::setDataSet(const MeasurementDataSet* set)
 {
     set_ = set;
+    alive_ = set ? set->lifeWatch() : nullptr;
     rebuild();
 }
 
 void DataGridModel::rebuild()
 {
     beginResetModel();
-    rows_ = set_ ? set_->P_Daten_Datensaetze() : 0;
-    channels_ = set_ ? set_->DatenKanalzahl() : 0;
+    const MeasurementDataSet* set = dataSet();
+    rows_ = set ? set->P_Daten_Datensaetze() : 0;
+    channels_ = set ? set->DatenKanalzahl() : 0;
     // Regional formats may have changed since the last build.
     times_ = std::make_unique<RecordTimeText>(regional::formats());
     endResetModel();
@@ -57,49 +59,53 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
 
 QString DataGridModel::channelHeading(int channel) const
 {
-    if (!set_ || channel < 1 || channel > channels_)
+    const MeasurementDataSet* ds = dataSet();
+    if (!ds || channel < 1 || channel > channels_)
         return QString();
-    return set_->isLidChannel(channel) ? lid_ : set_->DatenMessart(channel);
+    return ds->isLidChannel(channel) ? lid_ : ds->DatenMessart(channel);
 }
 
 QString DataGridModel::channelUnit(int channel) const
 {
-    if (!set_ || channel < 1 || channel > channels_ || set_->isLidChannel(channel))
+    const MeasurementDataSet* ds = dataSet();
+    if (!ds || channel < 1 || channel > channels_ || ds->isLidChannel(channel))
         return QString();
-    const QString unit = set_->DatenEinheit(channel);
+    const QString unit = ds->DatenEinheit(channel);
     return unit == QLatin1String(" ") ? QString() : QLatin1Char('[') + unit + QLatin1Char(']');
 }
 
 QString DataGridModel::valueText(int channel, int32_t record) const
 {
-    if (!set_ || channel < 1 || channel > channels_ || record < 1 || record > rows_)
+    const MeasurementDataSet* ds = dataSet();
+    if (!ds || channel < 1 || channel > channels_ || record < 1 || record > rows_)
         return QString();
     ++formatted_;
-    const double v = set_->Daten_Y(channel, record);
-    if (set_->isLidChannel(channel)) {
+    const double v = ds->Daten_Y(channel, record);
+    if (ds->isLidChannel(channel)) {
         const int id = std::isfinite(v) && std::fabs(v) < 2147483647.0
             ? static_cast<int>(rounding::roundHalfEven(v, 0))
             : 0;
-        return set_->ZusLoggerKanal1Text(id);
+        return ds->ZusLoggerKanal1Text(id);
     }
     if (v >= kGridErrorMarkerLimit)
         return ValueErrorText(v);
-    return formatValue(v, set_->DezimalFormat(channel));
+    return formatValue(v, ds->DezimalFormat(channel));
 }
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !set_ || index.row() >= rows_ || index.column() >= channels_ + 2)
+    const MeasurementDataSet* ds = dataSet();
+    if (!index.isValid() || !ds || index.row() >= rows_ || index.column() >= channels_ + 2)
         return QVariant();
     const int32_t record = index.row() + 1;
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case 0:
             ++formatted_;
-            return times_->shortDate(set_->Daten_T(record));
+            return times_->shortDate(ds->Daten_T(record));
         case 1:
             ++formatted_;
-            return times_->longTime(set_->Daten_T(record));
+            return times_->longTime(ds->Daten_T(record));
         default:
             return valueText(index.column() - 1, record);
         }
@@ -124,6 +130,7 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
 
 QString DataGridModel::gridText(int row, int column) const
 {
+    const MeasurementDataSet* ds = dataSet();
     if (row < 0 || column < 0 || column > channels_ + 2)
         return QString();
     if (row == 0) {
@@ -137,12 +144,12 @@ QString DataGridModel::gridText(int row, int column) const
     if (row == 1)
         return column >= 3 ? channelUnit(column - 2) : QString();
     const int32_t record = row - 1;
-    if (!set_ || record > rows_)
+    if (!ds || record > rows_)
         return QString();
     switch (column) {
     case 0: return QString::number(record);
-    case 1: return times_->shortDate(set_->Daten_T(record));
-    case 2: return times_->longTime(set_->Daten_T(record));
+    case 1: return times_->shortDate(ds->Daten_T(record));
+    case 2: return times_->longTime(ds->Daten_T(record));
     default: return valueText(column - 2, record);
     }
 }

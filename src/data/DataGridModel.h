@@ -25,7 +25,8 @@ public:
 
     // Not owned; the set must outlive the model or be replaced first.
     void setDataSet(const MeasurementDataSet* set);
-    const MeasurementDataSet* dataSet() const { return set_; }
+    // The set, or null once it was destroyed.
+    const MeasurementDataSet* dataSet() const { return (set_ && alive_ && *alive_) ? set_ : nullptr; }
     // Takes the set's current shape and texts (after a read-out or load).
     void rebuild();
     // A channel's heading text changed.
@@ -58,6 +59,7 @@ public:
 
 private:
     const MeasurementDataSet* set_ = nullptr;
+    std::shared_ptr<const bool> alive_;
     int rows_ = 0;
     int channels_ = 0;
     QString nr_ = QStringLiteral("nr"), date_ = QStringLiteral("Date"), time_ = QStringLiteral("Time"),

@@ -132,7 +132,7 @@ QLineEdit* DataGridView::kindEdit(int channel) const
 
 void DataGridView::DatenGitterAufbauen()
 {
-    if (!set_ || !set_->DatenVorhanden) {
+    if (!dataSet() || !set_->DatenVorhanden) {
         table_->hide();
         return;
     }
@@ -179,7 +179,7 @@ void DataGridView::DatenGitterAufbauen()
 
 void DataGridView::DatenKopfAufbauen()
 {
-    if (!set_)
+    if (!dataSet())
         return;
     const int k = set_->DatenKanalzahl();
     for (int c = 1; c <= k; ++c) {
@@ -209,7 +209,7 @@ void DataGridView::SichtbareZeilenFuellen()
 
 void DataGridView::rebuildEdits()
 {
-    const int wanted = set_ ? set_->DatenKanalzahl() : 0;
+    const int wanted = dataSet() ? set_->DatenKanalzahl() : 0;
     bool same = static_cast<int>(edits_.size()) == wanted;
     for (int c = 1; same && c <= wanted; ++c)
         same = (kindEdit(c) != nullptr) == !set_->isLidChannel(c);
@@ -259,7 +259,7 @@ void DataGridView::placeEdits()
 
 void DataGridView::onEditChanged(int channel, const QString& text)
 {
-    if (building_ || !set_ || channel < 1 || channel > set_->DatenKanalzahl())
+    if (building_ || !dataSet() || channel < 1 || channel > set_->DatenKanalzahl())
         return;
     set_->channel(channel).DatenMessart = text;
     model_->headingChanged(channel);
@@ -268,7 +268,7 @@ void DataGridView::onEditChanged(int channel, const QString& text)
 
 void DataGridView::onEditFinished(int channel)
 {
-    if (building_ || !set_ || channel < 1 || channel > set_->DatenKanalzahl())
+    if (building_ || !dataSet() || channel < 1 || channel > set_->DatenKanalzahl())
         return;
     // The column starts again from its default width so it fits the new
     // text, and the boxes follow the columns.
@@ -298,7 +298,7 @@ bool DataGridView::eventFilter(QObject* watched, QEvent* event)
 
 void DataGridView::copySelectionToClipboard()
 {
-    if (copyRunning_ || !set_ || model_->rowCount() == 0)
+    if (copyRunning_ || !dataSet() || model_->rowCount() == 0)
         return;
     int first = -1;
     int last = -1;

@@ -24,10 +24,9 @@ class DataGridView : public QWidget {
 public:
     explicit DataGridView(QWidget* parent = nullptr);
 
-    // Not owned. A window whose set is a member destroyed before its child
-    // widgets calls setDataSet(nullptr) in its destructor.
+    // Not owned; once the set is destroyed the view shows nothing.
     void setDataSet(MeasurementDataSet* set);
-    MeasurementDataSet* dataSet() const { return set_; }
+    MeasurementDataSet* dataSet() const { return model_->dataSet() ? set_ : nullptr; }
 
     // Texts 1907, 1904, 1905 and the grid headings 1908, 1909, 1910, 1956.
     void SetzeTexte();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kxdata {
@@ -46,8 +47,27 @@ struct DataChannel {
     QString DezimalFormat = QStringLiteral("0");
 };
 
+// Tells views whether the set they show still exists: a window's set is
+// often a member destroyed before the window's child widgets, which may still
+// ask for texts while they are taken down. Copies and assignments keep each
+// set's own token.
+class LifeToken {
+public:
+    LifeToken() : alive_(std::make_shared<bool>(true)) {}
+    LifeToken(const LifeToken&) : LifeToken() {}
+    LifeToken& operator=(const LifeToken&) { return *this; }
+    ~LifeToken() { *alive_ = false; }
+    std::shared_ptr<const bool> watch() const { return alive_; }
+
+private:
+    std::shared_ptr<bool> alive_;
+};
+
 class MeasurementDataSet {
 public:
+    // True while this set exists (see LifeToken).
+    std::shared_ptr<const bool> lifeWatch() const { return life_.watch(); }
+
     // ---- record table -------------------------------------------------
     int16_t DatenKanalzahl() const { return static_cast<int16_t>(channels_.size()); }
     int32_t P_Daten_Datensaetze() const { return static_cast<int32_t>(times_.size()); }
@@ -136,6 +156,7 @@ private:
     uint64_t formatsRevision_ = 0;
     mutable DataChannel scratch_;
     mutable InstrumentChannel scratchInstrument_;
+    LifeToken life_;
 };
 
 } // namespace kxdata

@@ -38,6 +38,8 @@ using namespace kxdata;
 
 namespace {
 
+// Like frm_QDM it holds its set as a member, destroyed before the child
+// widgets that show it.
 class HostWindow : public QWidget, public IDataWindow {
 public:
     explicit HostWindow(int16_t address = 0)
@@ -59,8 +61,6 @@ public:
     }
     ~HostWindow() override
     {
-        grid->setDataSet(nullptr);
-        comment->setDataSet(nullptr);
         registry().DeviceSlot[slot].Free = -1;
         registry().DeviceWindows[slot] = nullptr;
     }
