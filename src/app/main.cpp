@@ -1,5 +1,6 @@
 // KorvexLog: operating program for QDM measuring instruments.
 
+#include "data/DataFileCommands.h"
 #include "devicelink/frm_ConfigCom.h"
 #include "devicelink/frm_QDMOeffnen.h"
 #include "devicewindow/frm_QDM.h"
@@ -52,6 +53,8 @@ void wireHooks()
         frm_WaitProgress::closeInstance();
         frm_QDMOeffnen::unloadInstance();
     };
+    // File -> Open, the recent files and the command line open data files.
+    kxdata::installDataFileCommands();
 }
 
 } // namespace
