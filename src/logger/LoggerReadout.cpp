@@ -12,6 +12,7 @@
 #include "shell/frm_WaitProgress.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <new>
 #include <vector>
@@ -33,6 +34,10 @@ constexpr int16_t kCodeLidLength = 266;
 constexpr int16_t kCodeLidTexts = 3;
 constexpr int kLidBufferSize = 1001;
 
+// The progress dialog. A fast bus delivers blocks far quicker than a screen
+// can show them: the bar is painted and events are let run at most every
+// 20 ms, while Cancel is still looked at after every block. On a real bus
+// every block takes longer than that, so every block is shown.
 class WaitProgressReadout : public ReadoutProgress {
 public:
     void begin(const QString& caption) override
@@ -43,17 +48,22 @@ public:
         wp->showCancelButton(true);
         wp->show();
         wp->CancelPressed = 0;
+        pending_ = 0;
+        shown_ = 0;
+        clock_.start();
     }
-    void setValue(int percent) override
+    void setValue(int percent) override { pending_ = percent; }
+    void yield() override
     {
-        if (frm_WaitProgress* wp = frm_WaitProgress::instance())
-            wp->setValue(percent);
+        if (!due())
+            return;
+        show();
+        ui::services().processEvents();
     }
-    void yield() override { ui::services().processEvents(); }
     void repaint() override
     {
-        if (frm_WaitProgress* wp = frm_WaitProgress::instance())
-            wp->repaint();
+        if (due())
+            show();
     }
     bool cancelPressed() override
     {
@@ -61,6 +71,28 @@ public:
         return wp && wp->CancelPressed != 0;
     }
     void end() override { frm_WaitProgress::closeInstance(); }
+
+private:
+    bool due()
+    {
+        if (clock_.isValid() && clock_.elapsed() < kPaintIntervalMs)
+            return false;
+        clock_.start();
+        return true;
+    }
+    void show()
+    {
+        if (pending_ == shown_)
+            return;
+        shown_ = pending_;
+        if (frm_WaitProgress* wp = frm_WaitProgress::instance())
+            wp->setValue(pending_);
+    }
+
+    static constexpr qint64 kPaintIntervalMs = 20;
+    QElapsedTimer clock_;
+    int pending_ = 0;
+    int shown_ = 0;
 };
 
 // The steps of one read-out; the window may go away while events run, so
