@@ -29,6 +29,7 @@ constexpr int16_t kCodeParameterWrite = 160;
 constexpr int16_t kCodeInterval = 225;
 constexpr int16_t kCodeSetInterval = 226;
 constexpr int16_t kCodeLoggerCommand = 227;
+constexpr int16_t kCodeRecordCount = 228;
 constexpr int16_t kCodeStatus = 229;
 
 constexpr int kManual = 0;
@@ -153,9 +154,18 @@ void frm_QDMLoggerStarten::opt_Logger_Click(int index)
     if (ref) {
         const LoggerState& s = ref->loggerState();
         const int16_t base = ref->Basisadresse();
+        // The record count of a manual logger comes from the clock refresh
+        // and may not have arrived yet; switching the mode erases the
+        // memory, so ask the instrument itself before doing so.
+        int32_t records = s.Info_Datensaetze;
+        if (records == 0 && s.isLogger() && !s.LoggerDeaktiviert() && s.LoggerZyklisch == 0) {
+            Request q;
+            if (q.send(base, kCodeRecordCount, 0, 0) >= 0)
+                records = q.lv;
+        }
         if (s.LoggerZyklisch != 0 && !s.LoggerDeaktiviert()) {
             // keep the interval shown
-        } else if (s.Info_Datensaetze != 0) {
+        } else if (records != 0) {
             txb_Zykluszeit->setText(CycleTimeText(60));
         } else {
             Request r;

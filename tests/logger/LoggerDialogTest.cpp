@@ -286,3 +286,20 @@ TEST_F(StartDialog, NothingListedLeavesOkDisabled)
     logger::LoggerStarten(nullptr);
     EXPECT_EQ(spy_->count(160), 0);
 }
+
+TEST_F(StartDialog, CyclicClickKeepsManualRecordsNotYetCounted)
+{
+    useInstruments(R"({"name": "Hand", "address": 8, "identity": "0x33300315",
+        "channels": [ {"kind": 1, "unit": 1} ],
+        "logger": {"mode": "manual", "capacity": 1000, "manualRecords": 12} })");
+    FakeDeviceWindow* w = registerWindow(8, "QDM 8");
+    ASSERT_EQ(w->state.Info_Datensaetze, 0) << "the clock refresh has not counted yet";
+    run([](D& d) {
+        d.opt_Logger[1]->click();
+        EXPECT_EQ(d.txb_Zykluszeit->text(), CycleTimeText(60));
+        d.btn_Cancel->click();
+    });
+    logger::LoggerStarten(nullptr);
+    EXPECT_FALSE(inst(8).logger.cyclic);
+    EXPECT_EQ(inst(8).logger.manual.size(), 12u);
+}
