@@ -91,17 +91,23 @@ Fixture& fx()
     return f;
 }
 
+// Arg 0: QFile::readAll, a fresh buffer per read (as any reader allocates);
+// Arg 1: into one buffer reused across reads (already in memory).
 void PlainRead(benchmark::State& state)
 {
     QByteArray buf(fx().bytes, Qt::Uninitialized);
     for (auto _ : state) {
         QFile f(fx().file);
         f.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(f.read(buf.data(), buf.size()));
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(f.readAll());
+        else
+            benchmark::DoNotOptimize(f.read(buf.data(), buf.size()));
     }
     state.SetBytesProcessed(state.iterations() * fx().bytes);
+    state.SetLabel(state.range(0) == 0 ? "readAll" : "reused buffer");
 }
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void ReadIntoDataSet(benchmark::State& state)
 {

@@ -315,7 +315,7 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
 
     MeasurementDataSet tmp;
     try {
-        tmp.reset(k, n);
+        tmp.reset(k, n, false);
     } catch (const std::bad_alloc&) {
         return fail(FileError::outOfMemory());
     } catch (const std::length_error&) {

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace kxdata {
 
@@ -73,30 +74,44 @@ ExportContext ExportContext::forProgram(const QString& caption)
     return c;
 }
 
+namespace {
+// Decimal digits of n (n >= 0) at the end of `end`, returning their start.
+inline char* digitsBefore(char* end, unsigned long long n)
+{
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return end;
+}
+} // namespace
+
 void appendExportNumber(QByteArray& out, double v, char decimalPoint)
 {
     const double r = rounding::roundHalfEven(v, 6);
-    out += (r < 0) ? '-' : ' ';
     const double a = std::fabs(r);
-    char buf[64];
+    char buf[48];
     if (a < 9.0e12) {
-        const long long scaled = std::llround(a * 1e6);
-        const long long whole = scaled / 1000000;
-        long long frac = scaled % 1000000;
-        int len = std::snprintf(buf, sizeof buf, "%lld", whole);
-        out.append(buf, len);
+        const auto scaled = static_cast<unsigned long long>(std::llround(a * 1e6));
+        unsigned long long frac = scaled % 1000000;
+        char* const end = buf + sizeof buf;
+        char* p = end;
         if (frac != 0) {
             int digits = 6;
             while (frac % 10 == 0) {
                 frac /= 10;
                 --digits;
             }
-            out += decimalPoint;
-            len = std::snprintf(buf, sizeof buf, "%0*lld", digits, frac);
-            out.append(buf, len);
+            for (int i = 0; i < digits; ++i, frac /= 10)
+                *--p = static_cast<char>('0' + frac % 10);
+            *--p = decimalPoint;
         }
+        p = digitsBefore(p, scaled / 1000000);
+        *--p = (r < 0) ? '-' : ' ';
+        out.append(p, end - p);
         return;
     }
+    out += (r < 0) ? '-' : ' ';
     if (!std::isfinite(a)) {
         out += QByteArray::number(a);
         return;
@@ -171,18 +186,38 @@ private:
     QByteArray buf_;
 };
 
-void appendIso(QByteArray& out, double day)
-{
-    int64_t days;
-    int second;
-    if (!RecordTimeText::split(day, days, second))
-        return;
-    const QDate d = daynumber::epoch().addDays(days);
-    char buf[32];
-    const int len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                                  second / 3600, second / 60 % 60, second % 60);
-    out.append(buf, len);
-}
+// "YYYY-MM-DD HH:MM:SS"; the date part is kept while records share a day.
+class IsoWriter {
+public:
+    void append(QByteArray& out, double day)
+    {
+        int64_t days;
+        int second;
+        if (!RecordTimeText::split(day, days, second))
+            return;
+        if (days != day_) {
+            day_ = days;
+            const QDate d = daynumber::epoch().addDays(days);
+            std::snprintf(date_, sizeof date_, "%04d-%02d-%02d ", d.year(), d.month(), d.day());
+        }
+        char t[8];
+        const int h = second / 3600, m = second / 60 % 60, sec = second % 60;
+        t[0] = static_cast<char>('0' + h / 10);
+        t[1] = static_cast<char>('0' + h % 10);
+        t[2] = ':';
+        t[3] = static_cast<char>('0' + m / 10);
+        t[4] = static_cast<char>('0' + m % 10);
+        t[5] = ':';
+        t[6] = static_cast<char>('0' + sec / 10);
+        t[7] = static_cast<char>('0' + sec % 10);
+        out.append(date_, static_cast<qsizetype>(std::strlen(date_)));
+        out.append(t, 8);
+    }
+
+private:
+    int64_t day_ = INT64_MIN;
+    char date_[40] = {};
+};
 
 } // namespace
 
@@ -269,15 +304,20 @@ FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& setting
     w.raw(E);
 
     RecordTimeText times(ctx.formats);
+    IsoWriter iso;
     const int32_t n = set.P_Daten_Datensaetze();
     const int k = set.DatenKanalzahl();
     const double* tData = set.timeData();
     const double* values = set.valueData();
-    char numBuf[16];
+    char numBuf[24];
     for (int32_t r = 0; r < n; ++r) {
         QByteArray& b = w.buffer();
-        const int len = std::snprintf(numBuf, sizeof numBuf, " %d ", r + 1);
-        b.append(numBuf, len);
+        char* const numEnd = numBuf + sizeof numBuf;
+        char* p = numEnd;
+        *--p = ' ';
+        p = digitsBefore(p, static_cast<unsigned long long>(r) + 1);
+        *--p = ' ';
+        b.append(p, numEnd - p);
         const double t = tData[r];
         switch (mode) {
         case ExportSettings::DateMode::Text:
@@ -289,7 +329,7 @@ FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& setting
         case ExportSettings::DateMode::SingleColumn:
             b += D;
             b += '"';
-            appendIso(b, t);
+            iso.append(b, t);
             b += '"';
             break;
         case ExportSettings::DateMode::Number:

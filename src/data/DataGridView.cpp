@@ -93,6 +93,15 @@ DataGridView::DataGridView(QWidget* parent) : QWidget(parent)
     SetzeTexte();
 }
 
+DataGridView::~DataGridView()
+{
+    // The children are taken down after the members; their last geometry
+    // signals must not reach the edit box list.
+    table_->horizontalHeader()->disconnect(this);
+    table_->horizontalScrollBar()->disconnect(this);
+    table_->removeEventFilter(this);
+}
+
 void DataGridView::setDataSet(MeasurementDataSet* set)
 {
     set_ = set;

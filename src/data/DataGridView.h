@@ -23,6 +23,7 @@ class DataGridView : public QWidget {
     Q_OBJECT
 public:
     explicit DataGridView(QWidget* parent = nullptr);
+    ~DataGridView() override;
 
     // Not owned; once the set is destroyed the view shows nothing.
     void setDataSet(MeasurementDataSet* set);

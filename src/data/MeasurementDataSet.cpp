@@ -11,15 +11,21 @@ namespace {
 constexpr size_t kMaxErrorMarkersKept = 64;
 }
 
-void MeasurementDataSet::reset(int channelCount, int32_t recordCount)
+void MeasurementDataSet::reset(int channelCount, int32_t recordCount, bool zero)
 {
     channelCount = std::max(0, channelCount);
     recordCount = std::max<int32_t>(0, recordCount);
     // Release first so a large old set and a large new one never coexist.
-    std::vector<double>().swap(times_);
-    std::vector<double>().swap(values_);
-    times_.assign(static_cast<size_t>(recordCount), 0.0);
-    values_.assign(static_cast<size_t>(recordCount) * static_cast<size_t>(channelCount), 0.0);
+    decltype(times_)().swap(times_);
+    decltype(values_)().swap(values_);
+    const size_t values = static_cast<size_t>(recordCount) * static_cast<size_t>(channelCount);
+    if (zero) {
+        times_.assign(static_cast<size_t>(recordCount), 0.0);
+        values_.assign(values, 0.0);
+    } else {
+        times_.resize(static_cast<size_t>(recordCount));
+        values_.resize(values);
+    }
     channels_.assign(static_cast<size_t>(channelCount), DataChannel{});
     errorMarkers_.assign(static_cast<size_t>(channelCount), {});
     ++revision_;

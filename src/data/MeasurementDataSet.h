@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kxdata {
@@ -47,6 +50,29 @@ struct DataChannel {
     QString DezimalFormat = QStringLiteral("0");
 };
 
+// Leaves new elements uninitialised on resize, so a reader that fills every
+// value itself touches the memory once.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() noexcept = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Tells views whether the set they show still exists: a window's set is
 // often a member destroyed before the window's child widgets, which may still
 // ask for texts while they are taken down. Copies and assignments keep each
@@ -73,8 +99,10 @@ public:
     int32_t P_Daten_Datensaetze() const { return static_cast<int32_t>(times_.size()); }
 
     // Empties the records and sets K channels (their texts reset) and N
-    // records with all values 0. Throws std::bad_alloc when memory is short.
-    void reset(int channelCount, int32_t recordCount);
+    // records with all values 0 (left undefined when `zero` is false: the
+    // caller fills every timestamp and value). Throws std::bad_alloc when
+    // memory is short.
+    void reset(int channelCount, int32_t recordCount, bool zero = true);
     // Keeps the first `recordCount` records (a cancelled or failed read-out).
     void truncateRecords(int32_t recordCount);
 
@@ -147,8 +175,8 @@ public:
     static QString formatForDecimals(int d);
 
 private:
-    std::vector<double> times_;
-    std::vector<double> values_;
+    std::vector<double, DefaultInitAllocator<double>> times_;
+    std::vector<double, DefaultInitAllocator<double>> values_;
     std::vector<DataChannel> channels_;
     std::vector<InstrumentChannel> instrument_;
     std::vector<std::vector<double>> errorMarkers_;

@@ -8,26 +8,39 @@
 
 namespace rounding {
 
+inline double powerOfTen(int decimals)
+{
+    static constexpr double table[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    return (decimals >= 0 && decimals <= 16) ? table[decimals] : std::pow(10.0, decimals);
+}
+
 inline double roundHalfEven(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, decimals);
+    const double scale = powerOfTen(decimals);
     const double scaled = value * scale;
-    if (!std::isfinite(scaled))
+    // From 2^52 on a double has no fraction digits left at this scale:
+    // the value is already as rounded as it can be.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 4503599627370496.0)
         return value;
+    // Below 2^52 the whole part fits a 64-bit integer: floor without a
+    // library call (this runs for every value of a data file).
+    double fl = static_cast<double>(static_cast<long long>(scaled));
+    if (fl > scaled)
+        fl -= 1.0;
     // Treat values within a tiny distance of .5 as exact halves, so 2.675
     // (stored as 2.67499999...) behaves as the person typed it. The distance
     // allowed grows with the magnitude only by a few units in the last place:
     // a wider band would take e.g. 1234.567801 for a half and round it up.
-    const double fl = std::floor(scaled);
     const double diff = scaled - fl;
     const double eps = std::max(1e-9, 8 * std::numeric_limits<double>::epsilon() * std::fabs(scaled));
     double r;
     if (std::fabs(diff - 0.5) <= eps)
         r = (std::fmod(fl, 2.0) == 0.0) ? fl : fl + 1.0;
     else
-        r = std::round(scaled);
+        r = diff < 0.5 ? fl : fl + 1.0;
     return r / scale;
 }
 

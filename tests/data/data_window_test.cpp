@@ -191,6 +191,15 @@ TEST_F(DataWindowTest, GridFormatsOnlyTheRowsOnScreen)
     EXPECT_NE(w.grid->kindEdit(1), nullptr);
     EXPECT_EQ(w.grid->kindEdit(3), nullptr);
     EXPECT_EQ(w.grid->kindEdit(1)->text(), "1: Temperatur ä");
+
+    // A grid shown on its own and closed with its window open.
+    auto* alone = new DataGridView;
+    alone->setDataSet(&w.set);
+    alone->show();
+    alone->DatenGitterAufbauen();
+    QApplication::processEvents();
+    EXPECT_EQ(alone->kindEditCount(), 3);
+    delete alone;
 }
 
 TEST_F(DataWindowTest, ErrorMarkerWidensItsColumn)
