@@ -124,6 +124,7 @@ private:
     QPointer<QWidget> guard_;
     bool hadWidget_;
     int16_t base_ = 0;
+    double start_ = 0; // first-record time at the start of the read-out
     int g_ = 0;  // instrument channels read
     int z_ = 0;  // L-Id channel (0 or 1)
     bool progressShown_ = false;
@@ -180,7 +181,9 @@ void Readout::cut(int32_t kept)
 {
     kxdata::MeasurementDataSet& d = w_.dataSet();
     s_.Info_Datensaetze = kept;
-    d.LoggerdatenStart = s_.AufzeichnungStart;
+    // The start as taken when the read-out began: a clock refresh that runs
+    // while events are let through may read the state again meanwhile.
+    d.LoggerdatenStart = start_;
     d.LoggerdatenStopp = d.LoggerdatenStart + (static_cast<double>(kept) - 1.0) * d.DatenZykluszeit / 86400.0;
     d.truncateRecords(kept);
 }
@@ -192,7 +195,7 @@ int16_t Readout::readCyclic(int32_t n)
     const int32_t h = n % kBlockSize;
     const int32_t blocks = n / kBlockSize + (h > 0 ? 1 : 0);
     const int c = g_;
-    const double start = s_.AufzeichnungStart;
+    const double start = start_;
     const double interval = d.DatenZykluszeit;
     std::vector<double> buffer(ordalink::kValueBufferSize, 0.0);
 
@@ -417,6 +420,7 @@ int16_t Readout::run(int16_t& nr)
     } catch (const std::bad_alloc&) {
         return reportError(kxdata::errorMessageText(kxdata::FileError::outOfMemory()));
     }
+    start_ = s_.AufzeichnungStart;
     d.LoggerdatenStart = s_.AufzeichnungStart;
     d.LoggerdatenStopp = s_.AufzeichnungStopp;
     d.DatenZyklisch = s_.LoggerZyklisch;

@@ -329,3 +329,35 @@ TEST_F(LoggerTest, MultiRecordingNewestIsReadAndMarked)
     EXPECT_EQ(LeseLoggerspeicher(w, nr, &progress), logger::kReadDone);
     EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 200) << "a recording beyond the last is refused";
 }
+
+TEST_F(LoggerTest, AbsurdLidCountAndLengthAreBounded)
+{
+    struct Case {
+        int32_t count, length;
+        int expectTexts;
+        bool warned;
+    };
+    for (const Case& c : {Case{5000, 10, logger::kMaxLidTexts, false}, Case{4, 100000, 4, true},
+                          Case{4, -3, 4, true}}) {
+        SCOPED_TRACE(c.count);
+        useInstruments(kManual);
+        FakeWindow w;
+        w.state.Info_Datensaetze = 25;
+        open(w, 8);
+        ui_.messages.clear();
+        spy_->patch = [c](int16_t, int16_t code, int16_t&, double*, int32_t& lv) {
+            if (code == 265)
+                lv = c.count;
+            if (code == 266)
+                lv = c.length;
+        };
+        ScriptedProgress progress;
+        ASSERT_EQ(readNewest(w, &progress), logger::kReadDone);
+        EXPECT_EQ(w.ds.LoggerLIDTexte.size(), c.expectTexts);
+        EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 25);
+        bool warned = false;
+        for (const auto& m : ui_.messages)
+            warned = warned || m.text == texts::T(1456);
+        EXPECT_EQ(warned, c.warned);
+    }
+}
