@@ -67,6 +67,7 @@ protected:
         // the file system's time resolution would look unchanged. A distinct
         // time stamp for every rewrite makes the change visible.
         static int rewrites = 0;
+        f.flush(); // a later flush would stamp the file with the current time again
         f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 + ++rewrites), QFileDevice::FileModificationTime);
         f.close();
     }
