@@ -163,7 +163,9 @@ int16_t Readout::reportError(const QString& text)
         progress_.end();
     progressShown_ = false;
     ui::message(w_.loggerParent(), text, ui::Icon::Information, T(1021));
-    emptyDataSet();
+    // The message box let events run; the window may be gone.
+    if (alive())
+        emptyDataSet();
     return kReadError;
 }
 
@@ -360,6 +362,8 @@ int16_t Readout::run(int16_t& nr)
     if (r.lv == 1) {
         if (ui::message(w_.loggerParent(), T(1720), ui::Icon::Question, T(1313), ui::Buttons::YesNo)
             != ui::Answer::Yes)
+            return kReadDone;
+        if (!alive())
             return kReadDone;
         LoggerStop(w_);
         WaitSeconds(0.1f);
