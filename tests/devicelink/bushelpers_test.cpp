@@ -16,7 +16,13 @@ public:
     int lastStatusCode = 0;
     int lastUnitCode = 0;
     double lastValue = 0;
-    void GetType(int32_t, char* buffer) override { std::memcpy(buffer, typeText.constData(), 256); }
+    // Copies the whole buffer as given: a text of 256 or more bytes arrives
+    // without a terminating zero.
+    void GetType(int32_t, char* buffer) override
+    {
+        std::memset(buffer, 0, 256);
+        std::memcpy(buffer, typeText.constData(), std::min<qsizetype>(typeText.size(), 256));
+    }
     void GetErrorMessageRet(int16_t code, char* buffer) override
     {
         lastStatusCode = code;
