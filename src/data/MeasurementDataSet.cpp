@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kxdata {
 
@@ -205,6 +206,24 @@ void MeasurementDataSet::ZahlenformateBestimmen()
         return;
     }
     std::vector<int> d(static_cast<size_t>(k), 0);
+    // Recorded values repeat a lot (a sensor's resolution gives few distinct
+    // values), and working out a value's decimals costs several roundings; a
+    // small direct-mapped memo of value bits -> decimals skips the repeats.
+    struct MemoEntry {
+        uint64_t bits = ~uint64_t(0);
+        int decimals = 0;
+    };
+    std::vector<MemoEntry> memo(4096);
+    auto decimalsOf = [&memo](double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        MemoEntry& e = memo[(bits ^ (bits >> 29) ^ (bits >> 41)) & 4095u];
+        if (e.bits != bits) {
+            e.bits = bits;
+            e.decimals = decimalsNeeded(v);
+        }
+        return e.decimals;
+    };
     const double* row = values_.data();
     for (int32_t r = 0; r < n; ++r, row += k) {
         for (int c = 0; c < k; ++c) {
@@ -216,7 +235,7 @@ void MeasurementDataSet::ZahlenformateBestimmen()
             }
             int& dc = d[static_cast<size_t>(c)];
             if (dc < 4) {
-                const int need = decimalsNeeded(v);
+                const int need = decimalsOf(v);
                 if (need > dc)
                     dc = need;
             }
