@@ -1,6 +1,7 @@
 #include "devicewindow/frm_QDM.h"
 
 #include "data/CommentPanel.h"
+#include "data/frm_ConfigExport.h"
 #include "data/DataGridView.h"
 #include "devicelink/BusHelpers.h"
 #include "devicelink/DeviceSearch.h"
@@ -338,7 +339,7 @@ void frm_QDM::buildMenus()
     file->addSeparator();
     addItem(file, "mnu_DExport", [this] {
         if (!commandsBlocked())
-            kxdata::DateiExportieren(*this);
+            kxdata::mnu_DExport(*this);
     });
     file->addSeparator();
     for (int i = 0; i < settings::RecentFiles::kCount; ++i) {
@@ -1003,6 +1004,11 @@ QString frm_QDM::DatenAnzeigebereich() const
 
 bool frm_QDM::LeseEchtzeit()
 {
+    // While this window's logger memory is being read, the read-out owns the
+    // instrument and the logger fields; a clock tick in between would refresh
+    // the logger state under it.
+    if (logger_.LeseLaeuft != 0)
+        return true;
     if (clock_.run(basisadresse_, logger_, *this) == devicewindow::ClockRefresh::Lost) {
         instrumentLost(static_cast<int>(ui::Icon::Warning));
         return false;
@@ -1183,6 +1189,10 @@ void frm_QDM::showRecordingsList()
 
 void frm_QDM::showLoadedData()
 {
+    // A file's cyclic flag and interval become the window's logger mode, so
+    // diagrams and exports of a file window treat it like the read-out was.
+    logger_.LoggerZyklisch = data_.DatenZyklisch;
+    logger_.LoggerZykluszeit = data_.DatenZykluszeit;
     pic_Uhr->hide();
     pic_Logger->hide();
     lbl_Typ->setText(data_.typeLabel());
