@@ -1,10 +1,9 @@
 #include "shell/Texts.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/StringTableFile.h"
 
-#include <QFile>
 #include <QHash>
-#include <QTextStream>
 
 static void initTextResources()
 {
@@ -16,46 +15,15 @@ namespace texts {
 namespace {
 int g_offset = 2000;
 
-QString unescape(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            const QChar n = s[i + 1];
-            if (n == 'n') { out += '\n'; ++i; continue; }
-            if (n == 't') { out += '\t'; ++i; continue; }
-            if (n == '\\') { out += '\\'; ++i; continue; }
-        }
-        out += s[i];
-    }
-    return out;
-}
-
 const QHash<int, QString>& table()
 {
     static const QHash<int, QString> t = [] {
         initTextResources();
         QHash<int, QString> h;
-        for (const char* name : {"common", "deu", "eng", "czh", "spa", "fra"}) {
-            QFile f(QStringLiteral(":/texts/%1.txt").arg(QLatin1String(name)));
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            QTextStream in(&f);
-            in.setEncoding(QStringConverter::Utf8);
-            while (!in.atEnd()) {
-                const QString line = in.readLine();
-                if (line.isEmpty() || line.startsWith('#'))
-                    continue;
-                const qsizetype tab = line.indexOf('\t');
-                if (tab <= 0)
-                    continue;
-                bool ok = false;
-                const int n = line.left(tab).toInt(&ok);
-                if (ok)
-                    h.insert(n, unescape(line.mid(tab + 1)));
-            }
-        }
+        QStringList files;
+        for (const char* name : {"common", "deu", "eng", "czh", "spa", "fra"})
+            files.append(QStringLiteral(":/texts/%1.txt").arg(QLatin1String(name)));
+        stringtable::loadFiles(files, h);
         return h;
     }();
     return t;
