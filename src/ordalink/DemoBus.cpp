@@ -11,23 +11,6 @@
 
 namespace ordalink {
 
-void fillTextBuffer(char* buffer, const QByteArray& text)
-{
-    const int n = std::min<int>(int(text.size()), kTextBufferSize - 1);
-    std::memcpy(buffer, text.constData(), size_t(n));
-    buffer[n] = 0;
-}
-
-int16_t convertDateWords(int32_t high, int32_t low, double& date)
-{
-    date = 0;
-    if (high < 0 || high > 0xFFFF || low < 0 || low > 0xFFFF)
-        return kInvalidParameter;
-    const double secs = double((uint32_t(high) << 16) | uint32_t(low));
-    date = 36526.0 + secs / 86400.0; // 36526 = 1 January 2000
-    return kOk;
-}
-
 DemoBus::DemoBus() : sim_(sim::builtInSimBus())
 {
     if (!sim_)
@@ -72,12 +55,8 @@ int16_t DemoBus::OLOpenCom(int16_t port, int32_t baud, int16_t bits)
     openCalls_.push_back({port, baud, bits});
     open_ = false;
     openSetting_ = 0;
-    int setting = 0;
-    if (baud == 4800 && bits == 8)
-        setting = 1;
-    else if (baud == 3840 && bits == 10)
-        setting = 2;
-    else
+    const int setting = lineSettingOf(baud, bits);
+    if (setting == 0)
         return kInvalidParameter;
     const auto& ports = sim_->ports;
     if (std::find(ports.begin(), ports.end(), port) == ports.end())
@@ -141,31 +120,6 @@ int16_t DemoBus::OLTransmitString(int16_t address, int16_t code, int16_t&, char*
     return sim_->transmitString(address, code, buffer, longValue);
 }
 
-void DemoBus::GetUnit(int16_t codeWithOffset, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::unitText(codeWithOffset));
-}
-
-void DemoBus::GetMeasurement(int16_t codeWithOffset, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::measurementKindText(codeWithOffset));
-}
-
-void DemoBus::GetType(int32_t identity, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::typeName(identity));
-}
-
-void DemoBus::GetErrorMessageRet(int16_t statusWithOffset, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::statusText(statusWithOffset));
-}
-
-void DemoBus::GetErrorMessageFL(double valueWithOffset, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::valueErrorText(valueWithOffset));
-}
-
 int16_t DemoBus::GetVersionNumber() { return sim_->libraryVersion; }
 void DemoBus::SetAdditionalDelay(int32_t delay) { delay_ = delay; }
 
@@ -175,11 +129,6 @@ void DemoBus::SearchForComPorts(int16_t* ports, int16_t& count)
     for (int i = 0; i < n; ++i)
         ports[i] = sim_->ports[size_t(i)];
     count = int16_t(n);
-}
-
-int16_t DemoBus::ConvertIntsToDate(int32_t word1, int32_t word2, double& date)
-{
-    return convertDateWords(word1, word2, date);
 }
 
 } // namespace ordalink

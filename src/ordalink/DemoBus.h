@@ -12,14 +12,14 @@
 // Calibration dates: ConvertIntsToDate takes the high and the low word of the
 // seconds since 1 January 2000 00:00 (instrument time), in that order.
 
-#include "ordalink/Ordalink.h"
+#include "ordalink/LocalLibrary.h"
 #include "ordalink/SimBus.h"
 
 #include <vector>
 
 namespace ordalink {
 
-class DemoBus : public Bus {
+class DemoBus : public LocalLibraryBus {
 public:
     static constexpr int16_t kDemoPort = 1;
     static constexpr int16_t kVersion = 0x0219; // 2.19
@@ -45,15 +45,9 @@ public:
                        int32_t& longValue) override;
     int16_t OLTransmitString(int16_t address, int16_t code, int16_t& unused, char* buffer,
                              int32_t& longValue) override;
-    void GetUnit(int16_t codeWithOffset, char* buffer) override;
-    void GetMeasurement(int16_t codeWithOffset, char* buffer) override;
-    void GetType(int32_t identity, char* buffer) override;
-    void GetErrorMessageRet(int16_t statusWithOffset, char* buffer) override;
-    void GetErrorMessageFL(double valueWithOffset, char* buffer) override;
     int16_t GetVersionNumber() override;
     void SetAdditionalDelay(int32_t delay) override;
     void SearchForComPorts(int16_t* ports, int16_t& count) override;
-    int16_t ConvertIntsToDate(int32_t word1, int32_t word2, double& date) override;
 
     // ---- Test control
     sim::SimBus& sim() { return *sim_; }
@@ -87,12 +81,5 @@ private:
     int64_t transmits_ = 0;
     std::vector<OpenCall> openCalls_;
 };
-
-// Writes `text` into a kTextBufferSize buffer, zero-terminated, cut to fit.
-void fillTextBuffer(char* buffer, const QByteArray& text);
-
-// The date word pair of the calibration memory: high and low word of the
-// seconds since 1 January 2000. Shared with the serial transport.
-int16_t convertDateWords(int32_t high, int32_t low, double& date);
 
 } // namespace ordalink

@@ -62,12 +62,8 @@ std::vector<std::pair<int16_t, QString>> SerialBus::ports() const
 int16_t SerialBus::OLOpenCom(int16_t port, int32_t baud, int16_t bits)
 {
     OLCloseCom();
-    int setting = 0;
-    if (baud == 4800 && bits == 8)
-        setting = 1;
-    else if (baud == 3840 && bits == 10)
-        setting = 2;
-    else
+    const int setting = lineSettingOf(baud, bits);
+    if (setting == 0)
         return kInvalidParameter;
     QString device;
     for (const auto& p : ports())
@@ -226,31 +222,6 @@ int16_t SerialBus::OLTransmitString(int16_t address, int16_t code, int16_t&, cha
     return status;
 }
 
-void SerialBus::GetUnit(int16_t codeWithOffset, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::unitText(codeWithOffset));
-}
-
-void SerialBus::GetMeasurement(int16_t codeWithOffset, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::measurementKindText(codeWithOffset));
-}
-
-void SerialBus::GetType(int32_t identity, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::typeName(identity));
-}
-
-void SerialBus::GetErrorMessageRet(int16_t statusWithOffset, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::statusText(statusWithOffset));
-}
-
-void SerialBus::GetErrorMessageFL(double valueWithOffset, char* buffer)
-{
-    fillTextBuffer(buffer, librarytexts::valueErrorText(valueWithOffset));
-}
-
 int16_t SerialBus::GetVersionNumber() { return DemoBus::kVersion; }
 
 void SerialBus::SetAdditionalDelay(int32_t delay) { delay_ = delay; }
@@ -262,11 +233,6 @@ void SerialBus::SearchForComPorts(int16_t* ports, int16_t& count)
     for (int i = 0; i < n; ++i)
         ports[i] = list[size_t(i)].first;
     count = int16_t(n);
-}
-
-int16_t SerialBus::ConvertIntsToDate(int32_t word1, int32_t word2, double& date)
-{
-    return convertDateWords(word1, word2, date);
 }
 
 } // namespace ordalink

@@ -17,7 +17,7 @@
 // (SetAdditionalDelay, in ms); no answer in time is status -22, a damaged
 // answer -24. Calls run on the caller's thread.
 
-#include "ordalink/Ordalink.h"
+#include "ordalink/LocalLibrary.h"
 
 #include <QSerialPort>
 #include <QString>
@@ -27,7 +27,7 @@
 
 namespace ordalink {
 
-class SerialBus : public Bus {
+class SerialBus : public LocalLibraryBus {
 public:
     explicit SerialBus(QString fixedDevice = QString());
     ~SerialBus() override;
@@ -41,15 +41,9 @@ public:
                        int32_t& longValue) override;
     int16_t OLTransmitString(int16_t address, int16_t code, int16_t& unused, char* buffer,
                              int32_t& longValue) override;
-    void GetUnit(int16_t codeWithOffset, char* buffer) override;
-    void GetMeasurement(int16_t codeWithOffset, char* buffer) override;
-    void GetType(int32_t identity, char* buffer) override;
-    void GetErrorMessageRet(int16_t statusWithOffset, char* buffer) override;
-    void GetErrorMessageFL(double valueWithOffset, char* buffer) override;
     int16_t GetVersionNumber() override;
     void SetAdditionalDelay(int32_t delay) override;
     void SearchForComPorts(int16_t* ports, int16_t& count) override;
-    int16_t ConvertIntsToDate(int32_t word1, int32_t word2, double& date) override;
 
     // The machine's ports as (number, device path), by the numbering above.
     static std::vector<std::pair<int16_t, QString>> machinePorts();
