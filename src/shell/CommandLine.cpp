@@ -22,13 +22,13 @@ int BefehlsZeileAbrufen(const QString& commandLine, QStringList& args, int maxAr
     return static_cast<int>(args.size());
 }
 
-QString commandLineFromArguments(const QStringList& argumentsAfterProgram)
+QString commandLineFromArguments(const QStringList& argumentsAfterProgram, const QDir& startFolder)
 {
     QStringList quoted;
     for (const QString& a : argumentsAfterProgram) {
         if (a.startsWith(QLatin1String("--")))
             continue;
-        quoted.append('"' + a + '"');
+        quoted.append('"' + (a.isEmpty() ? a : startFolder.absoluteFilePath(a)) + '"');
     }
     return quoted.join('\t');
 }

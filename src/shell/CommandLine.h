@@ -1,4 +1,5 @@
 #pragma once
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +12,10 @@ int BefehlsZeileAbrufen(const QString& commandLine, QStringList& args, int maxAr
 
 // The command line as the start-up reads it, built from the arguments the
 // shell already split: each argument quoted, tab-separated. The program's own
-// options (starting with "--") are left out.
-QString commandLineFromArguments(const QStringList& argumentsAfterProgram);
+// options (starting with "--") are left out. A relative name is made absolute
+// against `startFolder` (the folder the program was started in): the start-up
+// changes the current folder to the program's own before it opens files.
+QString commandLineFromArguments(const QStringList& argumentsAfterProgram, const QDir& startFolder = QDir::current());
 
 // The .bmd files the start-up opens: among the first two arguments those
 // ending in .bmd" (case-sensitive), without their surrounding quotes.

@@ -20,14 +20,17 @@ TEST(CommandLine, OpensOnlyQuotedLowerCaseBmdAmongFirstTwo)
         QStringList argv;
         QStringList expected;
     };
+    // Relative names count from the folder the program was started in, not
+    // from the program's own folder the start-up switches to.
+    const QDir start("/home/user/measurements");
     const Case cases[] = {
         {{"/data/with blanks/a.bmd"}, {"/data/with blanks/a.bmd"}},
         {{"A.BMD"}, {}},
-        {{"notes.txt", "b.bmd"}, {"b.bmd"}},
-        {{"a.bmd", "b.bmd", "c.bmd"}, {"a.bmd", "b.bmd"}},
-        {{"--bus=demo", "a.bmd"}, {"a.bmd"}}, // our own options don't count as arguments
+        {{"notes.txt", "b.bmd"}, {"/home/user/measurements/b.bmd"}},
+        {{"a.bmd", "b.bmd", "c.bmd"}, {"/home/user/measurements/a.bmd", "/home/user/measurements/b.bmd"}},
+        {{"--bus=demo", "sub dir/a.bmd"}, {"/home/user/measurements/sub dir/a.bmd"}}, // our own options don't count
         {{"x.bmd.bak"}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(filesToOpen(commandLineFromArguments(c.argv)), c.expected) << c.argv.join(' ').toStdString();
+        EXPECT_EQ(filesToOpen(commandLineFromArguments(c.argv, start)), c.expected) << c.argv.join(' ').toStdString();
 }
