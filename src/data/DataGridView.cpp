@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -249,7 +250,10 @@ void DataGridView::placeEdits()
     corner_->setGeometry(table_->frameWidth(), table_->frameWidth(), table_->verticalHeader()->width(),
                          hh->height());
     corner_->raise();
-    const int h = hh->height() / 2 - 2;
+    // The header draws the heading and the unit as two lines inside its
+    // margin; a box reaching below the first line would hide the unit's top.
+    const int margin = hh->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, hh);
+    const int h = std::min(hh->height() / 2 - 2, margin + hh->fontMetrics().lineSpacing() - 2);
     for (int c = 1; c <= static_cast<int>(edits_.size()); ++c) {
         QLineEdit* e = kindEdit(c);
         if (!e)

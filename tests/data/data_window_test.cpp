@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -263,6 +264,12 @@ TEST_F(DataWindowTest, EditBoxesFollowTheChannelCount)
     EXPECT_EQ(w.grid->kindEdit(5), nullptr);
     w.grid->kindEdit(4)->setText("four");
     EXPECT_EQ(w.set.DatenMessart(4), "four");
+
+    // The boxes cover the heading line only: the unit line below stays visible.
+    QHeaderView* hh = w.findChild<QTableView*>("grd_Daten")->horizontalHeader();
+    const int unitLineTop = hh->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, hh) + hh->fontMetrics().lineSpacing();
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_LE(w.grid->kindEdit(c)->geometry().bottom(), unitLineTop) << c;
 }
 
 TEST_F(DataWindowTest, OpeningFiles)
