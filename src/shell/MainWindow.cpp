@@ -163,8 +163,10 @@ void MDI::buildMenus()
     windowMenu_->setObjectName("mnu_Fenster");
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
         windowMenu_->clear();
-        windowMenu_->addAction(tr("&Cascade"), mdi_, &QMdiArea::cascadeSubWindows);
-        windowMenu_->addAction(tr("&Tile"), mdi_, &QMdiArea::tileSubWindows);
+        windowMenu_->addAction(T(1173), mdi_, &QMdiArea::cascadeSubWindows);
+        windowMenu_->addAction(T(1172), this, [this] { tileChildren(false); });
+        windowMenu_->addAction(T(1171), this, [this] { tileChildren(true); });
+        windowMenu_->addAction(T(1174), this, &MDI::arrangeIcons);
         windowMenu_->addSeparator();
         int n = 1;
         for (QMdiSubWindow* w : mdi_->subWindowList()) {
@@ -195,7 +197,7 @@ void MDI::setTexts()
     actLanguage_->setText(T(1152));
     menuInfo_->setTitle(T(1199));
     actInfo_->setText(T(1199).remove('&'));
-    windowMenu_->setTitle(tr("&Window"));
+    windowMenu_->setTitle(T(1170));
     const QHash<QString, int> tips = {{"open", 1310}, {"save", 1311}, {"print", 1316}, {"search", 1312},
                                       {"store", 1320}, {"start", 1319}, {"stop", 1318}, {"read", 1313},
                                       {"clear", 1322}, {"diagram", 1321}, {"interface", 1314}, {"info", 1315}};
@@ -526,6 +528,51 @@ void MDI::exitProgram()
 void MDI::onSubWindowActivated(QMdiSubWindow*)
 {
     refreshMenuBar();
+}
+
+void MDI::tileChildren(bool sideBySide)
+{
+    // Tile horizontal stacks the windows top to bottom, each as wide as the
+    // frame; tile vertical sets them side by side, each as high as the frame.
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w->isVisible() && !w->isMinimized())
+            shown.append(w);
+    if (shown.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int n = static_cast<int>(shown.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = shown[i];
+        if (w->isMaximized())
+            w->showNormal();
+        if (!sideBySide) {
+            const int top = area.height() * i / n;
+            w->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+        } else {
+            const int left = area.width() * i / n;
+            w->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+        }
+    }
+}
+
+void MDI::arrangeIcons()
+{
+    // Minimised windows are lined up along the bottom edge, left to right.
+    const QRect area = mdi_->viewport()->rect();
+    int x = 0;
+    int y = area.height();
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        if (!w->isMinimized())
+            continue;
+        const QSize size = w->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        w->move(x, y - size.height());
+        x += size.width();
+    }
 }
 
 void MDI::refreshMenuBar()

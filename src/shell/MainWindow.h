@@ -74,6 +74,10 @@ private:
     void buildMenus();
     void setTexts();
     void toolbarClicked(const QString& key);
+    // Window menu: tile the open children (stacked, or side by side) and line
+    // up the minimised ones.
+    void tileChildren(bool sideBySide);
+    void arrangeIcons();
     void updateClock();
     void onSubWindowActivated(QMdiSubWindow* w);
     bool commandsBlocked() const;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,6 +238,41 @@ TEST_F(MainWindowTest, ReadoutBlocksToolbarCommands)
     appState().ReadoutRunning = false;
     mdi->button("start")->trigger();
     EXPECT_EQ(starts, 1);
+}
+
+TEST_F(MainWindowTest, WindowMenuSpeaksTheLanguageAndTiles)
+{
+    const int savedOffset = texts::languageOffset();
+    texts::setLanguageOffset(1000);
+    mdi->resize(800, 600);
+    mdi->show();
+    openConnected(1);
+    openConnected(2);
+    QMenu* menu = mdi->windowMenu();
+    emit menu->aboutToShow();
+    auto action = [menu](int text) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == texts::T(text))
+                return a;
+        return nullptr;
+    };
+    for (int text : {1171, 1172, 1173, 1174})
+        EXPECT_NE(action(text), nullptr) << text;
+    QAction* tileVertical = action(1171);
+    QAction* tileHorizontal = action(1172);
+    texts::setLanguageOffset(savedOffset);
+    ASSERT_TRUE(tileVertical && tileHorizontal);
+
+    const QRect area = mdi->mdiArea()->viewport()->rect();
+    const QList<QMdiSubWindow*> subs = mdi->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    tileVertical->trigger(); // vertical: side by side, full height
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(subs[1]->geometry().left(), area.width() / 2);
+    EXPECT_EQ(subs[1]->geometry().right(), area.right());
+    tileHorizontal->trigger(); // horizontal: stacked, full width
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(subs[1]->geometry().bottom(), area.bottom());
 }
 
 TEST(SoftInfo, VersionAndBusLines)
