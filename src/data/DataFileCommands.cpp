@@ -12,7 +12,9 @@
 #include "shell/Texts.h"
 #include "shell/frm_WaitProgress.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSaveFile>
 #include <QWidget>
@@ -56,6 +58,10 @@ void setUnsaved(const IDataWindow& w, bool unsaved)
 namespace {
 
 // The progress dialog and the busy pointer for the length of one operation.
+// The operations offer no Cancel and write into the window's data set, so no
+// user input is let in; the dialog is painted when it appears and then at
+// most every 20 ms (a large file would otherwise show an empty frame over
+// whatever the file dialog left on the screen).
 class ProgressScope {
 public:
     explicit ProgressScope(const QString& caption) : wp_(frm_WaitProgress::instance())
@@ -65,6 +71,7 @@ public:
         wp_->showCancelButton(false);
         wp_->show();
         wp_->setValue(0);
+        paint();
     }
     ~ProgressScope()
     {
@@ -74,8 +81,11 @@ public:
     }
     void set(int percent)
     {
-        if (wp_)
-            wp_->setValue(percent);
+        if (!wp_)
+            return;
+        wp_->setValue(percent);
+        if (clock_.elapsed() >= kPaintIntervalMs)
+            paint();
     }
     ProgressFn fn()
     {
@@ -83,7 +93,15 @@ public:
     }
 
 private:
+    void paint()
+    {
+        ui::services().paintPending();
+        clock_.start();
+    }
+
+    static constexpr qint64 kPaintIntervalMs = 20;
     QPointer<frm_WaitProgress> wp_;
+    QElapsedTimer clock_;
 };
 
 IDataWindow* defaultOpenFileWindow(const QString& path)
@@ -161,6 +179,14 @@ int DateiSpeichernUnter(IDataWindow& w)
 
 bool DateiLesen(IDataWindow& w, const QString& path)
 {
+    // The window stays hidden while its file is read: the progress dialog is
+    // painted meanwhile, and an empty window would show behind it.
+    QPointer<QWidget> frame = w.dataWidget();
+    if (frame && qobject_cast<QMdiSubWindow*>(frame->parentWidget()))
+        frame = frame->parentWidget();
+    const bool wasVisible = frame && frame->isVisible();
+    if (wasVisible)
+        frame->hide();
     BmdReadResult res;
     {
         ProgressScope progress(texts::T(1030) + QStringLiteral(": ") + path);
@@ -177,6 +203,8 @@ bool DateiLesen(IDataWindow& w, const QString& path)
     MeasurementDataSet& set = w.dataSet();
     set.Filename = path;
     set.DatenVorhanden = true;
+    if (wasVisible && frame)
+        frame->show();
     w.KanalListeAufbauen();
     w.showLoadedData();
     // Building the grid touches the headings; the file is what was loaded.

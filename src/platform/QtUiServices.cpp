@@ -145,4 +145,11 @@ void QtUiServices::processEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+void QtUiServices::paintPending()
+{
+    // Expose and paint events arrive through the event queue; clicks and key
+    // presses stay queued until the operation is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+}
+
 } // namespace ui

@@ -17,6 +17,7 @@ public:
     int execDialog(QDialog* dialog) override;
     void setBusyPointer(bool busy) override;
     void processEvents() override;
+    void paintPending() override;
 
 private:
     int busyDepth_ = 0;

@@ -45,6 +45,10 @@ public:
     virtual int execDialog(QDialog* dialog) = 0;
     virtual void setBusyPointer(bool busy) = 0;
     virtual void processEvents() = 0;
+    // Paints what waits to be painted (a progress dialog that just appeared or
+    // changed, what a closed dialog uncovered) without taking user input, for
+    // operations that offer no Cancel and can't let the user in between steps.
+    virtual void paintPending() = 0;
 };
 
 // The installed services. Never null: a Qt implementation is installed by

@@ -286,9 +286,19 @@ TEST_F(DataWindowTest, OpeningFiles)
     EXPECT_EQ(settings::RecentFiles::load().entries(), QStringList{good});
     EXPECT_TRUE(opened.empty());
 
-    // A good file opens in a window showing its data, saved state clean.
+    // A good file opens in a window showing its data, saved state clean. The
+    // progress dialog is painted as soon as it appears, before the reading.
+    // The window itself stays hidden until its data are there.
+    ui.paintedProgress.clear();
+    int windowShownWhilePainting = 0;
+    ui.onPaintPending = [&] { windowShownWhilePainting += !opened.empty() && opened[0]->isVisible(); };
     EXPECT_EQ(DatenDateiOeffnen(good), 0);
+    ui.onPaintPending = nullptr;
+    ASSERT_FALSE(ui.paintedProgress.empty());
+    EXPECT_EQ(ui.paintedProgress.front(), 0);
+    EXPECT_EQ(windowShownWhilePainting, 0);
     ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0]->isVisible());
     HostWindow& w = *opened[0];
     EXPECT_EQ(w.shownLoaded, 1);
     EXPECT_EQ(w.set.P_Daten_Datensaetze(), 4);

@@ -1,6 +1,8 @@
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QProgressBar>
 
 bool ScriptedUi::hasMessageContaining(const QString& part) const
 {
@@ -84,6 +86,18 @@ int ScriptedUi::execDialog(QDialog* dialog)
 void ScriptedUi::setBusyPointer(bool busy)
 {
     busyDepth += busy ? 1 : -1;
+}
+
+void ScriptedUi::paintPending()
+{
+    int value = -1;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            if (const auto* bar = w->findChild<QProgressBar*>())
+                value = bar->value();
+    paintedProgress.push_back(value);
+    if (onPaintPending)
+        onPaintPending();
 }
 
 void ScriptedUi::processEvents()

@@ -56,4 +56,9 @@ public:
     int execDialog(QDialog* dialog) override;
     void setBusyPointer(bool busy) override;
     void processEvents() override;
+    void paintPending() override;
+    // Value of the visible progress bar at each paintPending() (-1 when none
+    // was shown).
+    std::vector<int> paintedProgress;
+    std::function<void()> onPaintPending;
 };
