@@ -419,6 +419,10 @@ int16_t Readout::run(int16_t& nr)
     } busy;
     progress_.begin(w_.loggerCaption() + QStringLiteral(": ") + T(1021));
     progressShown_ = true;
+    // The old data go now. While the blocks come in (events run between
+    // them) the window shows no grid over storage that is still being filled.
+    d.DatenVorhanden = false;
+    w_.clearReadoutData();
     try {
         d.reset(total, n);
     } catch (const std::bad_alloc&) {

@@ -102,8 +102,16 @@ TEST_F(CyclicReadout, RecordsCarryTheInstrumentsValuesAndEvenTimes)
 TEST_F(CyclicReadout, CancelKeepsExactlyTheCompleteBlocks)
 {
     start(1000);
+    holdOldData(w);
+    w.ds.DatenVorhanden = true;
     progress.cancelAtYield = 5; // block 3, channel 1 (two channels per block)
+    // While blocks come in, the window has been told to show no data.
+    int shownDuringRead = 0;
+    progress.onYield = [&](int) { shownDuringRead += w.ds.DatenVorhanden || w.readoutCleared == 0; };
     ASSERT_EQ(readNewest(w, &progress), logger::kReadDone);
+    EXPECT_EQ(shownDuringRead, 0);
+    EXPECT_TRUE(w.ds.DatenVorhanden);
+    EXPECT_EQ(w.readoutShown, 1);
     EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 240);
     EXPECT_EQ(w.state.Info_Datensaetze, 240);
     EXPECT_DOUBLE_EQ(w.ds.LoggerdatenStopp, w.ds.Daten_T(240));
@@ -123,7 +131,7 @@ TEST_F(CyclicReadout, CancelInFirstBlockEmptiesSilently)
     EXPECT_EQ(w.ds.P_Daten_Datensaetze(), 0);
     EXPECT_EQ(registry().DeviceSlot[w.slot].Unsaved, 0);
     EXPECT_TRUE(ui_.messages.empty());
-    EXPECT_EQ(w.readoutCleared, 1);
+    EXPECT_EQ(w.readoutCleared, 2); // when the read began and when it ended empty
 }
 
 TEST_F(CyclicReadout, FailingBlockCutsConsistentlyAndSaysSo)
