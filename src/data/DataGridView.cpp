@@ -89,6 +89,8 @@ DataGridView::DataGridView(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addWidget(table_, 1);
+    // Takes the room while the grid is hidden, so the labels stay on top.
+    layout->addStretch(0);
 
     table_->hide();
     SetzeTexte();

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -270,6 +271,17 @@ TEST_F(DataWindowTest, EditBoxesFollowTheChannelCount)
     const int unitLineTop = hh->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, hh) + hh->fontMetrics().lineSpacing();
     for (int c = 1; c <= 4; ++c)
         EXPECT_LE(w.grid->kindEdit(c)->geometry().bottom(), unitLineTop) << c;
+}
+
+TEST_F(DataWindowTest, LabelsStayOnTopWhileTheGridIsHidden)
+{
+    HostWindow w;
+    w.show();
+    w.grid->DatenGitterAufbauen(); // no data: no grid
+    w.grid->layout()->activate();
+    ASSERT_FALSE(w.grid->grid()->isVisible());
+    QLabel* count = w.grid->recordCountLabel();
+    EXPECT_LE(count->height(), 2 * count->sizeHint().height());
 }
 
 TEST_F(DataWindowTest, OpeningFiles)
