@@ -235,6 +235,8 @@ void MDI::startUp(const QString& commandLine)
     st.LoggerDialogOpen = st.SearchDialogOpen = st.DeviceWindowLoading = st.ViewFileLoading = false;
     // 2. Language and port, asking on the first start before the window shows.
     StartEinstellungenLesen(this);
+    // The buttons of message boxes and the file dialogs follow the language.
+    texts::installToolkitTranslations(texts::languageOffset());
     // 3. Placement.
     FensterEinstellungenLesen(this);
     // 4. The bus library must be recent enough.

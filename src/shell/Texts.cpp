@@ -3,7 +3,10 @@
 #include "platform/AnsiCodec.h"
 #include "platform/StringTableFile.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 static void initTextResources()
 {
@@ -88,6 +91,31 @@ int offsetForLanguageCode(const QString& code)
     if (code == QLatin1String("SPA")) return 4000;
     if (code == QLatin1String("FRA")) return 5000;
     return 2000;
+}
+
+void installToolkitTranslations(int offset)
+{
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    QString locale;
+    switch (offset) {
+    case 1000: locale = QStringLiteral("de"); break;
+    case 3000: locale = QStringLiteral("cs"); break;
+    case 4000: locale = QStringLiteral("es"); break;
+    case 5000: locale = QStringLiteral("fr"); break;
+    default: return;
+    }
+    auto* t = new QTranslator;
+    if (t->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        installed = t;
+    } else {
+        delete t;
+    }
 }
 
 QString languageCodeForOffset(int offset)

@@ -38,4 +38,9 @@ int offsetForLanguageCode(const QString& code);
 QString languageCodeForOffset(int offset);
 int busTextOffsetFor(int languageOffset);
 
+// The toolkit's own texts (message box buttons, file dialogs) in the language
+// of `languageOffset`, from Qt's translations when they are installed;
+// English needs none.
+void installToolkitTranslations(int languageOffset);
+
 } // namespace texts

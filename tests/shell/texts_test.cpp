@@ -2,6 +2,10 @@
 #include "shell/Formatting.h"
 #include "shell/Texts.h"
 
+#include <QAbstractButton>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -172,6 +176,22 @@ TEST(StringTable, LanguageCodesAndBusTextOffsets)
     }
     for (int block : kBlocks)
         EXPECT_EQ(texts::offsetForLanguageCode(texts::languageCodeForOffset(block)), block);
+}
+
+TEST(StringTable, ToolkitDialogsSpeakTheProgramLanguage)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(dir + "/qtbase_cs.qm"))
+        GTEST_SKIP() << "Qt's translations are not installed (scripts/setup installs them)";
+    auto yesText = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    texts::installToolkitTranslations(3000);
+    EXPECT_EQ(yesText(), QStringLiteral("&Ano"));
+    texts::installToolkitTranslations(2000);
+    EXPECT_EQ(yesText(), QStringLiteral("&Yes"));
 }
 
 } // namespace
