@@ -240,6 +240,7 @@ void DataGridView::rebuildEdits()
         e->setObjectName(QStringLiteral("txb_MessartEdit_%1").arg(c));
         e->setFrame(false);
         e->setMaxLength(kKindTextLength);
+        e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) { onEditChanged(c, t); });
         connect(e, &QLineEdit::editingFinished, this, [this, c] { onEditFinished(c); });
         edits_.emplace_back(e);
@@ -301,6 +302,28 @@ int DataGridView::gridWidth() const
 
 bool DataGridView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Tab in a kind box goes on to the next box (Shift+Tab to the previous
+    // one), past the last to the grid. Left to the grid, which takes Tab to
+    // move its current cell, the key would leave the focus in the box and
+    // the text uncommitted.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            for (int c = 1; c <= static_cast<int>(edits_.size()); ++c) {
+                if (kindEdit(c) != watched)
+                    continue;
+                const int step = key == Qt::Key_Tab ? 1 : -1;
+                QLineEdit* next = nullptr;
+                for (int n = c + step; !next && n >= 1 && n <= static_cast<int>(edits_.size()); n += step)
+                    next = kindEdit(n);
+                if (next)
+                    next->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                else
+                    table_->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy)) {

@@ -284,6 +284,31 @@ TEST_F(DataWindowTest, LabelsStayOnTopWhileTheGridIsHidden)
     EXPECT_LE(count->height(), 2 * count->sizeHint().height());
 }
 
+TEST_F(DataWindowTest, TabMovesFromKindBoxToKindBoxThenToTheGrid)
+{
+    HostWindow w;
+    w.set = datatest::sampleSet(2, 3, true, false);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.grid->DatenGitterAufbauen();
+    QTableView* table = w.grid->grid();
+    QLineEdit* first = w.grid->kindEdit(1);
+    first->setFocus();
+    first->selectAll();
+    const QString longText = "Temperatur im Kessel, Zulauf Nord";
+    QTest::keyClicks(first, longText);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.grid->kindEdit(2));
+    // Leaving the box committed it: the column was widened for the text.
+    EXPECT_GE(table->columnWidth(2), table->fontMetrics().horizontalAdvance(longText));
+    QTest::keyClick(w.grid->kindEdit(2), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w.grid->kindEdit(1));
+    w.grid->kindEdit(2)->setFocus();
+    QTest::keyClick(w.grid->kindEdit(2), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+}
+
 TEST_F(DataWindowTest, OpeningFiles)
 {
     const QString good = writeFile("good.bmd", datatest::sampleSet(2, 4, false, true));
