@@ -294,10 +294,12 @@ void DataGridView::onEditFinished(int channel)
 
 int DataGridView::gridWidth() const
 {
-    int w = table_->verticalHeader()->width() + 2 * table_->frameWidth();
+    // The columns plus 350 twips for the frame and the vertical scroll bar, so
+    // a window sized by it shows the last column whole.
+    int w = table_->verticalHeader()->width();
     for (int c = 0; c < model_->columnCount(); ++c)
         w += table_->columnWidth(c);
-    return w;
+    return w + pixels(350);
 }
 
 bool DataGridView::eventFilter(QObject* watched, QEvent* event)

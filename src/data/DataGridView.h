@@ -49,7 +49,8 @@ public:
     // Edit box of channel c (null for the L-Id channel or beyond K).
     QLineEdit* kindEdit(int channel) const;
     int kindEditCount() const { return static_cast<int>(edits_.size()); }
-    // Width of the grid's contents in pixels (columns plus header).
+    // Width of the grid in pixels: its columns (record numbers included) and
+    // room for frame and vertical scroll bar.
     int gridWidth() const;
     QLabel* recordCountLabel() const { return lblDatensaetze_; }
     QLabel* startLabel() const { return lblStart_; }

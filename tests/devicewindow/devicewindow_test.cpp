@@ -2,6 +2,9 @@
 #include "devicelink/DeviceSearch.h"
 #include "devicewindow/InstrumentInfo.h"
 #include "devicewindow/LiveValues.h"
+#include "data/BmdFile.h"
+#include "data/DataFileCommands.h"
+#include "data/DataGridView.h"
 #include "devicewindow/frm_QDM.h"
 #include "ordalink/DemoBus.h"
 #include "platform/DayNumber.h"
@@ -20,6 +23,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -451,4 +457,38 @@ TEST_F(DeviceWindowTest, BuiltInLoggerAndPhMeterInBothLanguages)
         ph->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(DeviceWindowTest, FileWindowShowsEveryColumnBesideTheScrollBar)
+{
+    kxdata::MeasurementDataSet s;
+    s.reset(3, 60);
+    s.setGeraeteKanalzahl(3);
+    s.GeraeteID = 0x33100101;
+    s.DatenZyklisch = -1;
+    s.DatenZykluszeit = 60;
+    s.LoggerdatenStart = 45000.0;
+    for (int c = 1; c <= 3; ++c) {
+        s.channel(c).DatenEinheitCode = 1;
+        s.channel(c).DatenMessart = QStringLiteral("%1: temperature").arg(c);
+        for (int r = 1; r <= 60; ++r)
+            s.setDaten_Y(c, r, 20.0 + r * 0.1);
+    }
+    s.fillCyclicTimes();
+    s.LoggerdatenStopp = s.Daten_T(60);
+    s.DatenVorhanden = true;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sixty.bmd");
+    ASSERT_TRUE(kxdata::saveBmd(s, path).ok());
+
+    ASSERT_EQ(kxdata::DatenDateiOeffnen(path), 0);
+    frm_QDM* w = window(1);
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    QTableView* t = w->dataGrid->grid();
+    ASSERT_TRUE(t->verticalScrollBar()->isVisible());
+    int columns = 0;
+    for (int c = 0; c < t->model()->columnCount(); ++c)
+        columns += t->columnWidth(c);
+    EXPECT_GE(t->viewport()->width(), columns);
 }
