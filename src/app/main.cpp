@@ -21,11 +21,11 @@ namespace {
 
 QString busOption(const QStringList& args)
 {
-    QString spec = QStringLiteral("serial");
+    QString option = QStringLiteral("serial");
     for (const QString& a : args)
         if (a.startsWith(QLatin1String("--bus=")))
-            spec = a.mid(6);
-    return spec;
+            option = a.mid(6);
+    return option;
 }
 
 void printUsage()

@@ -27,24 +27,24 @@ std::unique_ptr<Bus> install(std::unique_ptr<Bus> b)
     return old;
 }
 
-std::unique_ptr<Bus> createBus(const QString& spec, QString* error)
+std::unique_ptr<Bus> createBus(const QString& busOption, QString* error)
 {
-    if (spec == QLatin1String("demo"))
+    if (busOption == QLatin1String("demo"))
         return std::make_unique<DemoBus>();
-    if (spec.startsWith(QLatin1String("demo:"))) {
+    if (busOption.startsWith(QLatin1String("demo:"))) {
         auto b = std::make_unique<DemoBus>(nullptr);
         QString err;
-        if (!b->loadFile(spec.mid(5), &err)) {
+        if (!b->loadFile(busOption.mid(5), &err)) {
             if (error)
                 *error = err;
             return nullptr;
         }
         return b;
     }
-    if (spec == QLatin1String("serial"))
+    if (busOption == QLatin1String("serial"))
         return std::make_unique<SerialBus>();
-    if (spec.startsWith(QLatin1String("serial:"))) {
-        const QString device = spec.mid(7);
+    if (busOption.startsWith(QLatin1String("serial:"))) {
+        const QString device = busOption.mid(7);
         if (device.isEmpty()) {
             if (error)
                 *error = QStringLiteral("--bus=serial: needs a device path, e.g. serial:/dev/pts/3.");
@@ -53,7 +53,7 @@ std::unique_ptr<Bus> createBus(const QString& spec, QString* error)
         return std::make_unique<SerialBus>(device);
     }
     if (error)
-        *error = QStringLiteral("Unknown bus \"%1\"; use demo, demo:FILE.json, serial or serial:DEVICE.").arg(spec);
+        *error = QStringLiteral("Unknown bus \"%1\"; use demo, demo:FILE.json, serial or serial:DEVICE.").arg(busOption);
     return nullptr;
 }
 

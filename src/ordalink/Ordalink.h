@@ -72,6 +72,6 @@ std::unique_ptr<Bus> install(std::unique_ptr<Bus> b);
 // "serial" (the default; the machine's serial ports) or "serial:DEVICE" (one
 // fixed device, e.g. the pseudo-terminal of korvexlog-sim). Returns null and
 // fills `error` on failure.
-std::unique_ptr<Bus> createBus(const QString& spec, QString* error);
+std::unique_ptr<Bus> createBus(const QString& option, QString* error);
 
 } // namespace ordalink

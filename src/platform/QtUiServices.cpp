@@ -4,7 +4,9 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -78,9 +80,22 @@ Answer QtUiServices::message(QWidget* parent, const QString& text, Icon icon, co
     }
 }
 
+namespace {
+// Without a folder of its own a dialog would start in the current folder,
+// which start-up sets to the program's folder; the user's documents are the
+// sensible place.
+QString startFolder(const QString& requested)
+{
+    if (!requested.isEmpty())
+        return requested;
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(docs).exists() ? docs : QDir::homePath();
+}
+} // namespace
+
 std::optional<QString> QtUiServices::openFileName(QWidget* parent, const FileDialogRequest& req)
 {
-    const QString f = QFileDialog::getOpenFileName(parent, req.title, req.directory, req.filter);
+    const QString f = QFileDialog::getOpenFileName(parent, req.title, startFolder(req.directory), req.filter);
     if (f.isEmpty())
         return std::nullopt;
     return f;
@@ -88,7 +103,7 @@ std::optional<QString> QtUiServices::openFileName(QWidget* parent, const FileDia
 
 std::optional<QString> QtUiServices::saveFileName(QWidget* parent, const FileDialogRequest& req)
 {
-    QFileDialog dlg(parent, req.title, req.directory, req.filter);
+    QFileDialog dlg(parent, req.title, startFolder(req.directory), req.filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!req.defaultSuffix.isEmpty())
