@@ -299,7 +299,12 @@ int DataGridView::gridWidth() const
     int w = table_->verticalHeader()->width();
     for (int c = 0; c < model_->columnCount(); ++c)
         w += table_->columnWidth(c);
-    return w + pixels(350);
+    w += pixels(350);
+    // A window sized by it also shows the record count and the first and
+    // last time stamps above the grid whole, even for a narrow grid.
+    if (QLayoutItem* info = layout() ? layout()->itemAt(0) : nullptr)
+        w = std::max(w, info->sizeHint().width());
+    return w;
 }
 
 bool DataGridView::eventFilter(QObject* watched, QEvent* event)
