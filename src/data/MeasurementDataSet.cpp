@@ -213,11 +213,11 @@ void MeasurementDataSet::ZahlenformateBestimmen()
         uint64_t bits = ~uint64_t(0);
         int decimals = 0;
     };
-    std::vector<MemoEntry> memo(4096);
+    std::vector<MemoEntry> memo(16384);
     auto decimalsOf = [&memo](double v) {
         uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        MemoEntry& e = memo[(bits ^ (bits >> 29) ^ (bits >> 41)) & 4095u];
+        MemoEntry& e = memo[(bits ^ (bits >> 29) ^ (bits >> 41)) & 16383u];
         if (e.bits != bits) {
             e.bits = bits;
             e.decimals = decimalsNeeded(v);
