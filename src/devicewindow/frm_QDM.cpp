@@ -11,6 +11,7 @@
 #include "platform/UiServices.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "shell/RecentFileMenu.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
 #include "shell/frm_WaitProgress.h"
@@ -342,20 +343,7 @@ void frm_QDM::buildMenus()
             kxdata::mnu_DExport(*this);
     });
     file->addSeparator();
-    for (int i = 0; i < settings::RecentFiles::kCount; ++i) {
-        QAction* a = file->addAction(QString());
-        a->setObjectName(QStringLiteral("mnu_DLetzteDatei%1").arg(i + 1));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, a] {
-            if (commandsBlocked())
-                return;
-            const QString path = a->data().toString();
-            if (shellHooks().openDataFile)
-                shellHooks().openDataFile(path);
-            LetzteDateienAnzeigen();
-        });
-        recentActions_.append(a);
-    }
+    recentActions_ = recentmenu::addEntries(file);
     file->addSeparator();
     addItem(file, "mnu_DBeenden", [this] {
         if (appState().ReadoutRunning)
@@ -723,13 +711,7 @@ void frm_QDM::setInterfaceMenuEnabled(bool enabled)
 
 void frm_QDM::showRecentFiles(const QStringList& paths)
 {
-    for (int i = 0; i < recentActions_.size(); ++i) {
-        QAction* a = recentActions_[i];
-        const bool used = i < paths.size() && !paths[i].isEmpty();
-        a->setText(used ? QStringLiteral("&%1 %2").arg(i + 1).arg(paths[i]) : QString());
-        a->setData(used ? paths[i] : QString());
-        a->setVisible(used);
-    }
+    recentmenu::show(recentActions_, paths);
 }
 
 void frm_QDM::closeEvent(QCloseEvent* e)

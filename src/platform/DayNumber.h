@@ -14,13 +14,13 @@ inline const QDate& epoch()
     return e;
 }
 
-// Wall-clock date and time (time spec ignored) to a day number.
+// Wall-clock date and time (its time zone setting ignored) to a day number.
 double fromDateTime(const QDateTime& dt);
 double fromDate(const QDate& d);
-// A day number to wall-clock date and time (Qt::LocalTime spec, no shift
+// A day number to wall-clock date and time (Qt::LocalTime, no shift
 // applied; milliseconds rounded to the nearest).
 QDateTime toDateTime(double day);
-// Same, but the time spec is UTC so that no DST gap can alter the value.
+// Same, but marked as UTC so that no DST gap can alter the value.
 QDateTime toDateTimeUtc(double day);
 // The current wall-clock time as a day number.
 double now();

@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
 #include "shell/Icons.h"
+#include "shell/RecentFileMenu.h"
 #include "shell/Settings.h"
 #include "shell/SoftInfo.h"
 #include "shell/Texts.h"
@@ -123,20 +124,7 @@ void MDI::buildMenus()
     actExport_ = menuFile_->addAction(QString());
     actExport_->setEnabled(false);
     recentSeparator_ = menuFile_->addSeparator();
-    for (int i = 0; i < 4; ++i) {
-        QAction* a = menuFile_->addAction(QString());
-        a->setObjectName(QStringLiteral("mnu_DLetzteDatei%1").arg(i + 1));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, a] {
-            if (commandsBlocked())
-                return;
-            const QString path = a->data().toString();
-            if (shellHooks().openDataFile)
-                shellHooks().openDataFile(path);
-            LetzteDateienAnzeigen();
-        });
-        recentActions_.append(a);
-    }
+    recentActions_ = recentmenu::addEntries(menuFile_);
     menuFile_->addSeparator();
     actExit_ = menuFile_->addAction(QString(), this, &MDI::exitProgram);
 
@@ -500,18 +488,7 @@ void MDI::LoggerLoeschen()
 
 void MDI::showRecentFiles(const QStringList& paths)
 {
-    for (int i = 0; i < recentActions_.size(); ++i) {
-        QAction* a = recentActions_[i];
-        if (i < paths.size() && !paths[i].isEmpty()) {
-            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(paths[i]));
-            a->setData(paths[i]);
-            a->setVisible(true);
-        } else {
-            a->setText(QString());
-            a->setData(QString());
-            a->setVisible(false);
-        }
-    }
+    recentmenu::show(recentActions_, paths);
 }
 
 void MDI::showAbout()
