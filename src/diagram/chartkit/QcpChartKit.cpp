@@ -418,39 +418,29 @@ void QcpChartKit::setAxisShown(ChartAxis a, bool shown)
 
 bool QcpChartKit::axisShown(ChartAxis a) const { return axis(a)->visible(); }
 
-double QcpChartKit::dataMin(ChartAxis a) const
+std::pair<double, double> QcpChartKit::dataRange(ChartAxis a) const
 {
-    double m = NoData;
+    // Y belongs to group 1, Y2 to group 2, X to both.
+    double lo = NoData, hi = NoData;
     for (int g = 1; g <= 2; ++g) {
-        if (a == ChartAxis::Y && g == 2)
-            continue;
-        if (a == ChartAxis::Y2 && g == 1)
+        if ((a == ChartAxis::Y && g == 2) || (a == ChartAxis::Y2 && g == 1))
             continue;
         for (int s = 1; s <= count_[g - 1]; ++s) {
-            const double v = a == ChartAxis::X ? slot(g, s).xMin : slot(g, s).yMin;
-            if (v != NoData)
-                m = m == NoData ? v : std::min(m, v);
+            const Slot& sl = slot(g, s);
+            const double vMin = a == ChartAxis::X ? sl.xMin : sl.yMin;
+            const double vMax = a == ChartAxis::X ? sl.xMax : sl.yMax;
+            if (vMin != NoData)
+                lo = lo == NoData ? vMin : std::min(lo, vMin);
+            if (vMax != NoData)
+                hi = hi == NoData ? vMax : std::max(hi, vMax);
         }
     }
-    return m;
+    return {lo, hi};
 }
 
-double QcpChartKit::dataMax(ChartAxis a) const
-{
-    double m = NoData;
-    for (int g = 1; g <= 2; ++g) {
-        if (a == ChartAxis::Y && g == 2)
-            continue;
-        if (a == ChartAxis::Y2 && g == 1)
-            continue;
-        for (int s = 1; s <= count_[g - 1]; ++s) {
-            const double v = a == ChartAxis::X ? slot(g, s).xMax : slot(g, s).yMax;
-            if (v != NoData)
-                m = m == NoData ? v : std::max(m, v);
-        }
-    }
-    return m;
-}
+double QcpChartKit::dataMin(ChartAxis a) const { return dataRange(a).first; }
+
+double QcpChartKit::dataMax(ChartAxis a) const { return dataRange(a).second; }
 
 double QcpChartKit::viewMin(ChartAxis a) const
 {

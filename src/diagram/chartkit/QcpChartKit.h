@@ -6,6 +6,7 @@
 #include "diagram/ChartKit.h"
 
 #include <QSharedPointer>
+#include <utility>
 #include <vector>
 
 class QCPGraph;
@@ -94,6 +95,8 @@ public:
     int labelPoint(int index) const override;
 
 private:
+    // Smallest and largest data value of the series on an axis (NoData when none).
+    std::pair<double, double> dataRange(ChartAxis a) const;
     struct Slot {
         QCPGraph* graph = nullptr;
         double xMin, xMax, yMin, yMax; // gaps left out; NoData when empty
