@@ -167,6 +167,8 @@ QString MeasurementDataSet::formatForDecimals(int d)
 
 namespace {
 
+constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+
 // Decimals (0..4) a value needs in single precision; a value that needs more
 // than 4 counts as 0 (it doesn't raise the channel's format).
 inline int decimalsNeeded(double v)
@@ -235,6 +237,16 @@ void MeasurementDataSet::ZahlenformateBestimmen()
             }
             int& dc = d[static_cast<size_t>(c)];
             if (dc < 4) {
+                // Quick exit for the usual case: a value that is a whole
+                // number of 10^-dc steps, well inside single precision,
+                // cannot need more than dc decimals.
+                const double steps = v * kPowersOfTen[dc];
+                if (std::fabs(steps) < 8388608.0) {
+                    const double nearest =
+                        static_cast<double>(static_cast<int64_t>(steps + (steps >= 0 ? 0.5 : -0.5)));
+                    if (std::fabs(steps - nearest) < 1e-7)
+                        continue;
+                }
                 const int need = decimalsOf(v);
                 if (need > dc)
                     dc = need;

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 using namespace kxdata;
 
 TEST(NumberFormats, FromTheValuesOfEachChannel)
@@ -37,6 +40,36 @@ TEST(NumberFormats, FromTheValuesOfEachChannel)
         s.ZahlenformateBestimmen();
         EXPECT_EQ(s.DezimalFormat(1), QString(c.format)) << ::testing::PrintToString(c.values);
         EXPECT_EQ(s.DezimalFormat(2), QString(c.values.empty() ? "0" : "0.0"));
+    }
+}
+
+TEST(NumberFormats, QuickPathsAgreeWithTheValueByValueRule)
+{
+    // The data set skips repeated values and whole multiples of the current
+    // step; the result must match the plain rule applied to every value.
+    std::mt19937 rng(20261213);
+    std::uniform_int_distribution<int> decimals(0, 6);
+    std::uniform_real_distribution<double> magnitude(-2.0, 7.0);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int n = 1 + trial % 60;
+        std::vector<double> values;
+        for (int i = 0; i < n; ++i) {
+            const int d = decimals(rng);
+            const double scale = std::pow(10.0, d);
+            double v = std::round(std::pow(10.0, magnitude(rng)) * scale) / scale;
+            if (i % 3 == 1)
+                v = -v;
+            if (i % 17 == 5)
+                v = 100000000.0 + i; // error marker
+            values.push_back(v);
+        }
+        MeasurementDataSet s;
+        s.reset(1, n);
+        for (int i = 0; i < n; ++i)
+            s.setDaten_Y(1, i + 1, values[static_cast<size_t>(i)]);
+        s.ZahlenformateBestimmen();
+        ASSERT_EQ(s.DezimalFormat(1), MeasurementDataSet::formatForValues(values.data(), n, 1))
+            << ::testing::PrintToString(values);
     }
 }
 
