@@ -39,6 +39,8 @@ public:
     int slotOf(int i) const { return fenster_.at(static_cast<size_t>(i)); }
     ILoggerWindow* windowOf(int i) const;
     bool ticked(int i) const;
+    // The window of entry i when it is ticked and still open, else null.
+    ILoggerWindow* tickedWindow(int i) const { return ticked(i) ? windowOf(i) : nullptr; }
 
     // Exactly one connected instrument, and it is listed.
     bool oneConnectedListed() const { return verbunden_ == 1 && listedCount() == 1; }

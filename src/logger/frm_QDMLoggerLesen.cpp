@@ -93,9 +93,7 @@ void frm_QDMLoggerLesen::btn_Ok_Click()
     bool asked = false;
     bool stopAll = false;
     for (int i = 0; i < listedCount() && readAny; ++i) {
-        if (!ticked(i))
-            continue;
-        ILoggerWindow* w = windowOf(i);
+        ILoggerWindow* w = tickedWindow(i);
         if (!w)
             continue;
         Request r;
@@ -119,9 +117,7 @@ void frm_QDMLoggerLesen::btn_Ok_Click()
     if (readAny) {
         WaitSeconds(0.1f);
         for (int i = 0; i < listedCount(); ++i) {
-            if (!ticked(i))
-                continue;
-            ILoggerWindow* w = windowOf(i);
+            ILoggerWindow* w = tickedWindow(i);
             if (!w)
                 continue;
             const LoggerState& s = w->loggerState();

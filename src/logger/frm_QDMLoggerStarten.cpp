@@ -280,14 +280,11 @@ void frm_QDMLoggerStarten::btn_Ok_Click()
 
     if (m == kDeactivate) {
         for (int i = 0; i < listedCount(); ++i)
-            if (ticked(i))
-                if (ILoggerWindow* w = windowOf(i))
-                    LoggerDeactivate(*w);
+            if (ILoggerWindow* w = tickedWindow(i))
+                LoggerDeactivate(*w);
     } else {
         for (int i = 0; i < listedCount(); ++i) {
-            if (!ticked(i))
-                continue;
-            ILoggerWindow* w = windowOf(i);
+            ILoggerWindow* w = tickedWindow(i);
             if (!w)
                 continue;
             const int16_t base = w->Basisadresse();
@@ -311,9 +308,7 @@ void frm_QDMLoggerStarten::btn_Ok_Click()
         }
         if (m == kCyclic) {
             for (int i = 0; i < listedCount(); ++i) {
-                if (!ticked(i))
-                    continue;
-                ILoggerWindow* w = windowOf(i);
+                ILoggerWindow* w = tickedWindow(i);
                 if (!w)
                     continue;
                 Request r;
@@ -324,9 +319,8 @@ void frm_QDMLoggerStarten::btn_Ok_Click()
         }
     }
     for (int i = 0; i < listedCount(); ++i)
-        if (ticked(i))
-            if (ILoggerWindow* w = windowOf(i))
-                LeseLoggerzustand(*w);
+        if (ILoggerWindow* w = tickedWindow(i))
+            LeseLoggerzustand(*w);
     entladen(QDialog::Accepted);
 }
 
