@@ -49,6 +49,7 @@ void wireHooks()
     h.loggerStop = [](QWidget* parent) { logger::LoggerStoppen(parent); };
     h.loggerRead = [](QWidget* parent) { logger::LoggerLesen(parent); };
     h.loggerClear = [](QWidget* parent) { logger::LoggerLoeschen(parent); };
+    h.closeLoggerDialogs = [] { logger::closeLoggerDialogs(); };
     h.closeProgressAndDialogs = [] {
         frm_WaitProgress::closeInstance();
         frm_QDMOeffnen::unloadInstance();

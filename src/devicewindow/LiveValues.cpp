@@ -46,6 +46,8 @@ QString valueCellText(int16_t status, double value, int32_t decimals, const QStr
 LiveValues readLiveValues(int16_t base, kxdata::MeasurementDataSet& set, int rowLimit)
 {
     LiveValues out;
+    if (base <= 0)
+        return out; // no instrument (a file window or a lost one)
     const int n = std::min<int>(set.GeraeteKanalzahl(), std::max(rowLimit, 0));
     for (int r = 0; r < n; ++r) {
         const auto address = static_cast<int16_t>(base + r);

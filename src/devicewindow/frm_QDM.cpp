@@ -596,6 +596,13 @@ void frm_QDM::Form_Load()
                 ui::services().setBusyPointer(false);
                 ui::message(this, devicewindow::channelCountFailureText(count), ui::Icon::Critical,
                             title + QStringLiteral(", QDM_laden"));
+                if (count.status == 0) {
+                    // The instrument answers, with a channel count the
+                    // program can't hold: no timer would ever close this
+                    // window, so it goes now, once its load is over.
+                    forgetInstrument();
+                    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+                }
             } else {
                 data_.setGeraeteKanalzahl(count.count);
                 progress->setValue(66);
@@ -986,11 +993,8 @@ QString frm_QDM::DatenAnzeigebereich() const
 
 bool frm_QDM::LeseEchtzeit()
 {
-    // While this window's logger memory is being read, the read-out owns the
-    // instrument and the logger fields; a clock tick in between would refresh
-    // the logger state under it.
-    if (logger_.LeseLaeuft != 0)
-        return true;
+    // Also called by a read-out to learn whether the instrument still
+    // answers; the timer leaves a window alone while its read-out runs.
     if (clock_.run(basisadresse_, logger_, *this) == devicewindow::ClockRefresh::Lost) {
         instrumentLost(static_cast<int>(ui::Icon::Warning));
         return false;
@@ -1038,18 +1042,7 @@ void frm_QDM::instrumentLost(int icon)
     // Forget the address first: whatever runs while the message is open (a
     // timer tick, a dialog) must find no instrument here.
     const int16_t lostAddress = basisadresse_;
-    basisadresse_ = 0;
-    Registry& reg = registry();
-    if (myIndex_ > 0 && myIndex_ < reg.deviceCount() && reg.DeviceWindows[myIndex_] == this)
-        reg.DeviceSlot[myIndex_].Address = 0;
-    logger_.IsLogger = 0;
-    logger_.LoggerEingeschaltet = 0;
-    logger_.IsAktiv = 0;
-    logger_.LoggerMehrfach = 0;
-    logger_.Aufzeichnungen = 0;
-    logger_.Info_Datensaetze = 0;
-    btn_Aktualisieren->hide();
-    btn_Gleichsetzen->hide();
+    forgetInstrument();
     if (lostAddress != 0 && !lostReported_) {
         lostReported_ = true;
         ui::message(this, T(1703), static_cast<ui::Icon>(icon), windowTitle());
@@ -1061,6 +1054,30 @@ void frm_QDM::instrumentLost(int icon)
     } else {
         devicesearch::checkInterface();
     }
+}
+
+void frm_QDM::forgetInstrument()
+{
+    basisadresse_ = 0;
+    Registry& reg = registry();
+    if (myIndex_ > 0 && myIndex_ < reg.deviceCount() && reg.DeviceWindows[myIndex_] == this)
+        reg.DeviceSlot[myIndex_].Address = 0;
+    logger_.IsLogger = 0;
+    logger_.LoggerEingeschaltet = 0;
+    logger_.IsAktiv = 0;
+    logger_.LoggerMehrfach = 0;
+    logger_.Aufzeichnungen = 0;
+    logger_.Info_Datensaetze = 0;
+    // Nothing on the window may look alive any more: no clock, and no list
+    // of recordings that a double click would try to read.
+    logger_.AufzeichnungslisteGueltig = 0;
+    logger_.AufzeichnungGelesen = 0;
+    logger_.Aufzeichnungsliste.clear();
+    showRecordingsList();
+    setTabVisible(TabAufzeichnungen, false);
+    setClockPanelVisible(false);
+    btn_Aktualisieren->hide();
+    btn_Gleichsetzen->hide();
 }
 
 // ---- logger and data side ------------------------------------------------------------------

@@ -100,6 +100,7 @@ public:
     long Info_Datensaetze() const override { return logger_.Info_Datensaetze; }
     long Datensaetze() const override { return data_.P_Daten_Datensaetze(); }
     void LoggerStore() override;
+    bool LeseLaeuft() const override { return logger_.LeseLaeuft != 0; }
     bool LoggerDeaktiviert() const { return logger_.LoggerDeaktiviert(); }
     int16_t LoggerZyklisch() const { return logger_.LoggerZyklisch; }
     int32_t LoggerZykluszeit() const { return logger_.LoggerZykluszeit; }
@@ -198,6 +199,9 @@ private:
     // The instrument stopped answering: no command may reach its address
     // again. Shows text 1703 once with the given icon.
     void instrumentLost(int icon);
+    // The window lets go of its instrument: base address 0, logger state
+    // and recordings list gone, clock and instrument buttons hidden.
+    void forgetInstrument();
     bool commandsBlocked() const;
     int tw(double twips) const;       // twips -> pixels
     int textTwips(const QString& text, const QFont& f) const;

@@ -17,6 +17,10 @@ struct Request {
 
     int16_t send(int16_t address, int16_t code)
     {
+        // A window without instrument has base address 0; nothing it asks
+        // may reach the bus (another instrument could answer there).
+        if (address <= 0)
+            return ordalink::kNotFound;
         int16_t unused = 0;
         return ordalink::bus().OLTransmit(address, code, unused, v.data(), lv);
     }

@@ -214,7 +214,8 @@ void AufzeichnungDoppelklick(ILoggerWindow& w, int row)
     LoggerState& s = w.loggerState();
     const int rows = static_cast<int>(s.Aufzeichnungsliste.size()) + 1;
     int16_t r = static_cast<int16_t>(row - 1);
-    if (row - 1 < 0 || row - 1 >= rows - 1 || s.LeseLaeuft != 0)
+    // A lost instrument leaves no recording to read.
+    if (row - 1 < 0 || row - 1 >= rows - 1 || s.LeseLaeuft != 0 || w.Basisadresse() <= 0)
         return;
     AppState& app = appState();
     app.ReadoutRunning = true;

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,10 +19,31 @@ using texts::T;
 
 namespace logger {
 
-LoggerDialogBase::LoggerDialogBase(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+namespace {
+// The logger dialogs loaded now (at most one, they are modal).
+QList<QPointer<LoggerDialogBase>>& loaded()
+{
+    static QList<QPointer<LoggerDialogBase>> list;
+    return list;
+}
+} // namespace
+
+LoggerDialogBase::BusWork::BusWork() : before_(appState().LoggerDialogOpen)
 {
     appState().LoggerDialogOpen = true;
+}
+
+LoggerDialogBase::BusWork::~BusWork()
+{
+    appState().LoggerDialogOpen = before_;
+}
+
+LoggerDialogBase::LoggerDialogBase(QWidget* parent, bool holdsTimer)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), holdsTimer_(holdsTimer)
+{
+    if (holdsTimer_)
+        appState().LoggerDialogOpen = true;
+    loaded().append(this);
     setModal(true);
     mainLayout_ = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
@@ -44,7 +67,17 @@ LoggerDialogBase::LoggerDialogBase(QWidget* parent)
 
 LoggerDialogBase::~LoggerDialogBase()
 {
-    appState().LoggerDialogOpen = false;
+    loaded().removeAll(this);
+    if (holdsTimer_)
+        appState().LoggerDialogOpen = false;
+}
+
+void LoggerDialogBase::closeLoaded()
+{
+    const QList<QPointer<LoggerDialogBase>> list = loaded();
+    for (const QPointer<LoggerDialogBase>& d : list)
+        if (d && !d->unloaded_)
+            d->entladen(QDialog::Rejected);
 }
 
 ILoggerWindow* LoggerDialogBase::windowOf(int i) const

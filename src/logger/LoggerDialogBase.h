@@ -25,8 +25,16 @@ constexpr int kMaxListedInstruments = 10;
 class LoggerDialogBase : public QDialog {
     Q_OBJECT
 public:
-    explicit LoggerDialogBase(QWidget* parent = nullptr);
+    // `holdsTimer`: the main window's timer stays off the bus for as long as
+    // the dialog is loaded (the read, stop and clear dialogs). The start
+    // dialog leaves it running while it waits for the user, so clocks go on
+    // and a lost instrument is noticed, and holds it only while it works.
+    explicit LoggerDialogBase(QWidget* parent = nullptr, bool holdsTimer = true);
     ~LoggerDialogBase() override;
+
+    // Unloads every loaded logger dialog (the timer found an instrument
+    // lost and closed its window).
+    static void closeLoaded();
 
     // Controls, named as the dialog names them; chk_QDM[i] is entry i + 1.
     std::vector<QCheckBox*> chk_QDM;
@@ -77,7 +85,21 @@ protected:
     QVBoxLayout* listLayout_ = nullptr;
     QVBoxLayout* mainLayout_ = nullptr;
 
+    // Keeps the timer off the bus while it lives (for a dialog that does not
+    // hold it anyway).
+    class BusWork {
+    public:
+        BusWork();
+        ~BusWork();
+        BusWork(const BusWork&) = delete;
+        BusWork& operator=(const BusWork&) = delete;
+
+    private:
+        bool before_;
+    };
+
 private:
+    bool holdsTimer_;
     std::vector<int> fenster_;
     int verbunden_ = 0;
     bool reshow_ = false;

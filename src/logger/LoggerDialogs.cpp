@@ -45,4 +45,9 @@ void LoggerStarten(QWidget* parent)
     dialog->runModal();
 }
 
+void closeLoggerDialogs()
+{
+    LoggerDialogBase::closeLoaded();
+}
+
 } // namespace logger

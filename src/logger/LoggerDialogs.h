@@ -8,6 +8,8 @@ namespace logger {
 
 void LoggerLesen(QWidget* parent);
 void LoggerStarten(QWidget* parent);
+// Unloads whichever logger dialog is loaded.
+void closeLoggerDialogs();
 void LoggerStoppen(QWidget* parent);
 void LoggerLoeschen(QWidget* parent);
 

@@ -41,9 +41,23 @@ QString productName()
     return QStringLiteral("KorvexLog");
 }
 
+// The records a switched-on manual logger holds. The count the window has
+// comes from the clock refresh and may not have arrived yet; switching the
+// mode or the logger off erases the memory, so the instrument is asked.
+int32_t manualRecords(ILoggerWindow& w)
+{
+    const LoggerState& s = w.loggerState();
+    if (!s.isLogger() || s.LoggerDeaktiviert() || s.LoggerZyklisch != 0)
+        return 0;
+    Request q;
+    if (q.send(w.Basisadresse(), kCodeRecordCount, 0, 0) >= 0)
+        return q.lv;
+    return s.Info_Datensaetze;
+}
+
 } // namespace
 
-frm_QDMLoggerStarten::frm_QDMLoggerStarten(QWidget* parent) : LoggerDialogBase(parent)
+frm_QDMLoggerStarten::frm_QDMLoggerStarten(QWidget* parent) : LoggerDialogBase(parent, false)
 {
     setObjectName(QStringLiteral("frm_QDMLoggerStarten"));
     pic_Loggers = new QFrame(this);
@@ -107,6 +121,7 @@ void frm_QDMLoggerStarten::Form_Load()
     chk_LoPo->setText(T(1453));
     chk_LoPo->setVisible(false);
     chk_LoPo->setEnabled(false);
+    const BusWork work;
     ui::services().setBusyPointer(true);
     if (oeffneSchnittstelle()) {
         listeFenster([](ILoggerWindow& w) { return w.loggerState().isLogger(); });
@@ -150,19 +165,12 @@ void frm_QDMLoggerStarten::opt_Logger_Click(int index)
         txb_Zykluszeit->setEnabled(false);
         return;
     }
+    const BusWork work;
     ILoggerWindow* ref = referenz();
     if (ref) {
         const LoggerState& s = ref->loggerState();
         const int16_t base = ref->Basisadresse();
-        // The record count of a manual logger comes from the clock refresh
-        // and may not have arrived yet; switching the mode erases the
-        // memory, so ask the instrument itself before doing so.
-        int32_t records = s.Info_Datensaetze;
-        if (records == 0 && s.isLogger() && !s.LoggerDeaktiviert() && s.LoggerZyklisch == 0) {
-            Request q;
-            if (q.send(base, kCodeRecordCount, 0, 0) >= 0)
-                records = q.lv;
-        }
+        const int32_t records = s.LoggerZyklisch != 0 ? s.Info_Datensaetze : manualRecords(*ref);
         if (s.LoggerZyklisch != 0 && !s.LoggerDeaktiviert()) {
             // keep the interval shown
         } else if (records != 0) {
@@ -231,7 +239,17 @@ bool frm_QDMLoggerStarten::ersterDurchgang(int m)
             continue;
         }
         const bool multi = s.LoggerMehrfach != 0;
-        if (r.lv == 1 && s.LoggerZyklisch != 0) {
+        const bool manual = s.LoggerZyklisch == 0 && !s.LoggerDeaktiviert();
+        if (manual && r.lv != 7) {
+            // A manual logger keeps its records until it is switched off or
+            // set to cyclic mode; both erase them, so ask as for a
+            // single-recording logger. Manual again keeps them.
+            if (m != kManual && manualRecords(*w) != 0) {
+                const bool ok = deactivate ? frage(*w, 1731, 1454) : frage(*w, 1721, 1319);
+                if (!ok)
+                    return false;
+            }
+        } else if (r.lv == 1 && s.LoggerZyklisch != 0) {
             if (multi) {
                 if (ui::message(this, QStringLiteral("Die laufende Mehrfach Aufzeichnung anhalten?"),
                                 ui::Icon::Question, productName(), ui::Buttons::YesNo)
@@ -272,6 +290,7 @@ void frm_QDMLoggerStarten::btn_Ok_Click()
             return;
         }
     }
+    const BusWork work;
     verbergen();
     if (!ersterDurchgang(m)) {
         nochmalZeigen();

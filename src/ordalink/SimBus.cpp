@@ -812,6 +812,10 @@ int16_t SimBus::transmit(int16_t address, int16_t code, double* values, int32_t&
         }
     }
     const int16_t s = inst->execute(now, ch, address, code, values, lv);
+    if (code == inst->pullAfterCode && inst->pullAfterAnswers > 0 && --inst->pullAfterAnswers == 0) {
+        inst->pullAfterCode = -1;
+        inst->pullPlug();
+    }
     return runThenForce && s == kOk ? g : s;
 }
 

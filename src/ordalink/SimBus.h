@@ -180,6 +180,15 @@ public:
     // Test controls.
     void pullPlug(int16_t status = -23) { unplugged = true; unpluggedStatus = status; }
     void plugIn() { unplugged = false; }
+    // The plug goes right after the instrument gave its `answers`-th answer
+    // to `code` (from now on): a connection lost between two requests.
+    void pullPlugAfter(int code, int answers = 1)
+    {
+        pullAfterCode = code;
+        pullAfterAnswers = answers;
+    }
+    int pullAfterCode = -1;
+    int pullAfterAnswers = 0;
     void forceStatus(int code, int16_t status, int address = -1, int times = 0)
     {
         forced.push_back({code, status, address, times});

@@ -87,6 +87,7 @@ struct ShellHooks {
     std::function<void(QWidget* parent)> loggerRead;
     std::function<void(QWidget* parent)> loggerClear;
     std::function<void()> closeProgressAndDialogs; // progress, search and add-series dialogs
+    std::function<void()> closeLoggerDialogs;      // the loaded logger dialogs
 };
 
 ShellHooks& shellHooks();

@@ -38,6 +38,9 @@ public:
     virtual long Info_Datensaetze() const = 0;
     virtual long Datensaetze() const = 0;
     virtual void LoggerStore() {}
+    // A read-out of this window's logger memory is running; it owns the
+    // instrument until it ends, so the timer leaves the window alone.
+    virtual bool LeseLaeuft() const { return false; }
 };
 
 class IDiagramWindow : public IChildWindow {

@@ -392,13 +392,15 @@ void MDI::timerTick()
                 if (!reg.deviceInUse(i) || reg.DeviceSlot[i].Address == 0)
                     continue;
                 IDeviceWindow* w = reg.device(i);
-                if (!w)
+                // A running read-out refreshes the clock itself when it needs to.
+                if (!w || w->LeseLaeuft())
                     continue;
                 if (!w->LeseEchtzeit()) {
                     if (IDeviceWindow* again = reg.device(i))
                         again->widget()->close();
-                    if (shellHooks().closeProgressAndDialogs)
-                        ; // logger dialogs are modal and close themselves on a lost instrument
+                    // A logger dialog may list the lost instrument.
+                    if (shellHooks().closeLoggerDialogs)
+                        shellHooks().closeLoggerDialogs();
                 }
             }
         }

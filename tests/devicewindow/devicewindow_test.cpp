@@ -264,6 +264,15 @@ TEST_F(DeviceWindowTest, ChannelCountRules)
     EXPECT_EQ(refused->GeraeteKanalzahl(), 0);
     EXPECT_TRUE(refused->P_LoggerTyp().isEmpty());
     EXPECT_EQ(refused->grd_Messungen->rowCount(), 0);
+    // It is not left "connected" without channels: it closes after its load.
+    QPointer<QWidget> alive = refused;
+    EXPECT_EQ(refused->Basisadresse(), 0);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(registry().DeviceSlot[2].Free, -1);
+    mdi->timerTick();
+    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(DeviceWindowTest, ChannelAnswersAndValueErrors)

@@ -15,6 +15,9 @@
 #include "shell/frm_WaitProgress.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -80,6 +83,7 @@ protected:
         h.loggerStop = [](QWidget* p) { logger::LoggerStoppen(p); };
         h.loggerRead = [](QWidget* p) { logger::LoggerLesen(p); };
         h.loggerClear = [](QWidget* p) { logger::LoggerLoeschen(p); };
+        h.closeLoggerDialogs = [] { logger::closeLoggerDialogs(); };
         mdi_ = std::make_unique<MDI>();
         mdi_->resize(1400, 900);
         mdi_->show();
@@ -281,4 +285,172 @@ TEST_F(LoggerScenario, CancelAndPulledPlugDuringReadout)
     demo_->instrument(1)->plugIn();
     ticks(2);
     EXPECT_FALSE(appState().ReadoutRunning);
+}
+
+// The plug goes after the read-out asked for the logger status and before
+// the first block: the read-out is refused with text 1703 and the data read
+// before stay in the window, to be saved.
+TEST_F(LoggerScenario, PlugPulledBeforeTheFirstBlockKeepsTheDataReadBefore)
+{
+    frm_QDM* th = openWindow("TH-Logger", 1);
+    ASSERT_TRUE(th);
+    logger::LoggerStop(*th);
+    mdi_->LoggerLesen();
+    ASSERT_EQ(th->Datensaetze(), 3000);
+    const double lastValue = th->dataSet().Daten_Y(1, 3000);
+
+    ui_.messages.clear();
+    ui_.answers = {ui::Answer::No}; // don't save first, read anyway
+    // The read dialog asks for the status once, the read-out once more.
+    demo_->instrument(1)->pullPlugAfter(229, 2);
+    mdi_->LoggerLesen();
+    ASSERT_TRUE(demo_->instrument(1)->unplugged) << "the plug was pulled during the read-out";
+    size_t lost = 0;
+    for (const auto& m : ui_.messages) {
+        EXPECT_FALSE(m.text.contains(QStringLiteral("-23"))) << qPrintable(m.text);
+        lost += m.text == texts::T(1703);
+    }
+    EXPECT_EQ(lost, 1u);
+    EXPECT_EQ(th->Datensaetze(), 3000);
+    EXPECT_TRUE(th->dataSet().DatenVorhanden);
+    EXPECT_EQ(th->dataSet().Daten_Y(1, 3000), lastValue);
+    EXPECT_FALSE(th->dataGrid->isHidden());
+    EXPECT_EQ(registry().DeviceSlot[static_cast<size_t>(th->MyIndex())].Unsaved, -1);
+    EXPECT_EQ(th->Basisadresse(), 0);
+    EXPECT_TRUE(th->pic_Uhr->isHidden());
+    EXPECT_FALSE(appState().ReadoutRunning);
+    shot(th, "14_plug_pulled_data_kept");
+
+    // The timer leaves the window and its data alone.
+    QPointer<frm_QDM> alive = th;
+    ticks(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(th->Datensaetze(), 3000);
+    EXPECT_EQ(lost, 1u);
+}
+
+// Switching a manual logger off or to cyclic mode erases its records: both
+// are asked first, and Cancel leaves the records where they are.
+TEST_F(LoggerScenario, ManualLoggerIsAskedBeforeItsRecordsAreErased)
+{
+    frm_QDM* hand = openWindow("Handlogger", 8);
+    ASSERT_TRUE(hand);
+    const auto& memory = demo_->instrument(8)->logger.manual;
+    ASSERT_EQ(memory.size(), 25u);
+    using D = logger::frm_QDMLoggerStarten;
+    const struct {
+        int option;
+        int text;
+        int title;
+    } cases[] = {{2, 1731, 1454}, {1, 1721, 1319}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        ui_.messages.clear();
+        ui_.answers = {ui::Answer::Cancel};
+        bool shownAgain = false;
+        ui_.dialogHandlers.push_back(handle<D>([&](D& d) {
+            d.opt_Logger[c.option]->click();
+            if (c.option == 1)
+                d.txb_Zykluszeit->setText(QStringLiteral("10 s"));
+            if (c.option == 2)
+                shot(&d, "15_deactivate_manual_logger");
+            d.btn_Ok->click();
+        }));
+        ui_.dialogHandlers.push_back(handle<D>([&](D& d) {
+            shownAgain = true;
+            d.btn_Cancel->click();
+        }));
+        mdi_->LoggerStarten();
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].text, texts::T(c.text));
+        EXPECT_EQ(ui_.messages[0].title, hand->windowTitle() + QStringLiteral(": ") + texts::T(c.title));
+        EXPECT_EQ(ui_.messages[0].buttons, ui::Buttons::OkCancel);
+        EXPECT_TRUE(shownAgain);
+        EXPECT_EQ(memory.size(), 25u);
+        EXPECT_TRUE(demo_->instrument(8)->logger.on);
+        EXPECT_FALSE(demo_->instrument(8)->logger.cyclic);
+    }
+
+    // Manual again keeps the records and asks nothing.
+    ui_.messages.clear();
+    ui_.dialogHandlers.push_back(handle<D>([&](D& d) {
+        d.opt_Logger[0]->click();
+        d.btn_Ok->click();
+    }));
+    mdi_->LoggerStarten();
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(memory.size(), 25u);
+
+    // OK to the question: the logger goes off with its records.
+    ui_.answers = {ui::Answer::Ok};
+    ui_.dialogHandlers.push_back(handle<D>([&](D& d) {
+        d.opt_Logger[2]->click();
+        d.btn_Ok->click();
+    }));
+    mdi_->LoggerStarten();
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_FALSE(demo_->instrument(8)->logger.on);
+    EXPECT_TRUE(memory.empty());
+    EXPECT_TRUE(hand->LoggerDeaktiviert());
+}
+
+// While the start dialog waits for the user the timer goes on: clocks move,
+// and a lost instrument closes its window and the dialog.
+TEST_F(LoggerScenario, StartDialogLeavesTheTimerRunning)
+{
+    frm_QDM* th = openWindow("TH-Logger", 1);
+    frm_QDM* hand = openWindow("Handlogger", 8);
+    ASSERT_TRUE(th && hand);
+    QPointer<frm_QDM> handAlive = hand;
+    bool closedByTick = false;
+    ui_.dialogHandlers.push_back(handle<logger::frm_QDMLoggerStarten>([&](logger::frm_QDMLoggerStarten& d) {
+        EXPECT_FALSE(appState().LoggerDialogOpen);
+        const int16_t before = th->EchtzeitZaehler();
+        ticks(1);
+        EXPECT_NE(th->EchtzeitZaehler(), before) << "the clock was refreshed";
+        demo_->instrument(8)->pullPlug();
+        ticks(1);
+        closedByTick = d.isHidden();
+        if (!closedByTick)
+            d.btn_Cancel->click();
+    }));
+    mdi_->LoggerStarten();
+    EXPECT_TRUE(closedByTick);
+    EXPECT_FALSE(appState().LoggerDialogOpen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(handAlive.isNull());
+    EXPECT_TRUE(ui_.hasMessageContaining(texts::T(1703)));
+    EXPECT_TRUE(demo_->instrument(1)->logger.recording()) << "nothing was started or stopped";
+}
+
+// A lost multi-recording logger leaves no list behind to read from, and no
+// command of its window reaches the bus.
+TEST_F(LoggerScenario, LostInstrumentLeavesNothingToCommand)
+{
+    frm_QDM* multi = openWindow("Multilogger", 3);
+    ASSERT_TRUE(multi);
+    emit multi->Register->tabBarClicked(frm_QDM::TabAufzeichnungen);
+    ASSERT_EQ(multi->grd_Aufzeichnungen->rowCount(), 3);
+    ticks(1);
+    ASSERT_FALSE(multi->lbl_QDMZeit->text().isEmpty());
+    registry().DeviceSlot[static_cast<size_t>(multi->MyIndex())].Unsaved = -1; // keeps the window open
+    demo_->instrument(3)->pullPlug();
+    EXPECT_FALSE(multi->LeseMesswerte());
+    demo_->instrument(3)->plugIn();
+    EXPECT_TRUE(multi->pic_Uhr->isHidden());
+    EXPECT_EQ(multi->grd_Aufzeichnungen->rowCount(), 0);
+    EXPECT_FALSE(multi->tabVisible(frm_QDM::TabAufzeichnungen));
+
+    ui_.messages.clear();
+    const int64_t before = demo_->transmitCount();
+    emit multi->grd_Aufzeichnungen->cellDoubleClicked(1, 0);
+    emit multi->Register->tabBarClicked(frm_QDM::TabAufzeichnungen);
+    logger::AufzeichnungDoppelklick(*multi, 2);
+    multi->menuItem(QStringLiteral("mnu_MStore"))->trigger();
+    multi->btn_Aktualisieren->click();
+    multi->btn_Gleichsetzen_Click();
+    EXPECT_EQ(demo_->transmitCount(), before);
+    EXPECT_TRUE(ui_.messages.empty()) << qPrintable(ui_.messages[0].text);
+    EXPECT_EQ(multi->Datensaetze(), 0);
 }
