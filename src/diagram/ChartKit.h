@@ -6,6 +6,7 @@
 
 #include "diagram/DiagramShared.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -19,6 +20,26 @@ class QWidget;
 namespace plotvane {
 
 enum class ChartAxis { X = 0, Y = 1, Y2 = 2 };
+
+// The two cursor markers: "X" is a vertical line at a time, "Y" a
+// horizontal line at a value in left-axis units.
+enum class Marker { X = 0, Y = 1 };
+
+// Nearest data point of one group to a pixel; series and point are 0 when
+// the group has none. Points are record numbers (1-based, in the order the
+// data was handed in), whatever the order of their time stamps.
+struct NearestPoint {
+    int series = 0;
+    int point = 0;
+    double distance = 0; // pixels
+    bool found() const { return series >= 1 && point >= 1; }
+};
+
+struct GridLineStyle {
+    int pattern = 2;
+    quint32 color = 0;
+    int width = 1;
+};
 
 class ChartKit {
 public:
@@ -55,6 +76,7 @@ public:
     virtual int symbolShape(int group, int series) const = 0;
     virtual void setSymbolShape(int group, int series, int shape) = 0;
     virtual void setGridStyle(ChartAxis axis, int pattern, quint32 color, int width) = 0;
+    virtual GridLineStyle gridStyle(ChartAxis axis) const = 0;
 
     // --- axes ---
     virtual void setAxisTitle(ChartAxis axis, const QString& title) = 0;
@@ -102,6 +124,19 @@ public:
     virtual bool drawInto(QPainter* painter, const QRect& target) = 0;
     virtual void copyToClipboard() = 0;
 
+    // --- interaction ---
+    // Nearest visible point of a group to a pixel, in both directions.
+    virtual NearestPoint nearestPoint(int group, QPoint pixel) const = 0;
+    // Markers and the zoom band are drawn on an overlay above the chart:
+    // changing them repaints that overlay only, never the curves.
+    virtual void setMarker(Marker m, bool shown, double position) = 0;
+    virtual bool markerShown(Marker m) const = 0;
+    virtual double markerPosition(Marker m) const = 0;
+    // The zoom band: a rectangle in chart pixels, shown or hidden.
+    virtual void setBand(const QRect& rect, bool shown) = 0;
+    virtual bool bandShown() const = 0;
+    virtual QRect bandRect() const = 0;
+
     // --- data labels: 1-based list ---
     virtual int labelCount() const = 0;
     virtual void addLabel(int group, int series, int point, const QString& text) = 0;
@@ -112,6 +147,10 @@ public:
     virtual int labelGroup(int index) const = 0;
     virtual int labelSeries(int index) const = 0;
     virtual int labelPoint(int index) const = 0;
+    // Where label `index` is drawn: its point's (time, value), and whether it
+    // is drawn at all (not on a gap, not past the series' end).
+    virtual QPointF labelAnchor(int index) const = 0;
+    virtual bool labelVisible(int index) const = 0;
 };
 
 // The chart component in use.

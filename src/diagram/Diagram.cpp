@@ -2,15 +2,26 @@
 
 #include "diagram/AxisScaling.h"
 #include "diagram/ChartKit.h"
+#include "diagram/CursorReadout.h"
 #include "diagram/DiagramShared.h"
 #include "diagram/DiagramTexts.h"
+#include "diagram/DisplaySettings.h"
+#include "diagram/NumberText.h"
+#include "diagram/Pictures.h"
 #include "diagram/TimeAxis.h"
 #include "diagram/TimeZone.h"
+#include "diagram/frm_DiagrammLoeschen.h"
+#include "diagram/frm_LabelsLoeschen.h"
+#include "platform/PathText.h"
 #include "platform/Rounding.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QSettings>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QResizeEvent>
@@ -118,6 +129,11 @@ Diagram::Diagram(QWidget* parent) : QWidget(parent)
     ladefehler_ = false;
 
     kit_ = createChartKit(this);
+    // The control alone interprets mouse and keys on the chart.
+    QWidget* chart = kit_->widget();
+    chart->installEventFilter(this);
+    chart->setMouseTracking(true);
+    chart->setFocusPolicy(Qt::StrongFocus);
     scrT_ = new QScrollBar(Qt::Horizontal, this);
     scrY1_ = new QScrollBar(Qt::Vertical, this);
     scrY2_ = new QScrollBar(Qt::Vertical, this);
@@ -144,7 +160,7 @@ Diagram::Diagram(QWidget* parent) : QWidget(parent)
     buildToolbar();
 
     try {
-        loadDisplaySettings();
+        LoadDisplaySettings();
         kit_->setSeriesCount(1, 0);
         kit_->setSeriesCount(2, 0);
         kit_->clearLegend(1);
@@ -163,40 +179,118 @@ Diagram::Diagram(QWidget* parent) : QWidget(parent)
     updateLabelButton();
 }
 
-Diagram::~Diagram() = default;
+Diagram::~Diagram()
+{
+    SaveDisplaySettings();
+}
 
-void Diagram::loadDisplaySettings()
+// ------------------------------------------------------------- settings
+
+void Diagram::LoadDisplaySettings()
+{
+    BusyPointer busy;
+    zoomRight_ = actZoomY2_->isChecked();
+    Batch batch(*kit_);
+    DisplaySettings defaults;
+    for (int g = 1; g <= 2; ++g)
+        for (int k = 1; k <= MaxSeriesPerGroup; ++k) {
+            CurveStyle c = kit_->style(g, k);
+            c.symbolShape = 2;
+            defaults.curves[g - 1][k - 1] = c;
+        }
+    const auto store = openDisplayStore();
+    const DisplaySettings st = readDisplaySettings(*store, defaults);
+
+    cursorOn_ = st.cursor;
+    actCursor_->setChecked(cursorOn_);
+    kit_->setLegendShown(st.legend);
+    actLegend_->setChecked(kit_->legendShown());
+    symbolsOn_ = st.symbols;
+    SharedState& sh = shared();
+    for (int g = 0; g < 2; ++g)
+        for (int k = 0; k < MaxSeriesPerGroup; ++k) {
+            savedShapes_[g][k] = st.savedShapes[g][k];
+            sh.curves[g][k] = st.curves[g][k];
+        }
+    fixedUnit_ = st.rangeUnit;
+    fixedCount_ = st.rangeCount;
+    GridSettings& grid = sh.grid;
+    grid.tUnit = st.timeGridUnit;
+    grid.tCount = st.timeGridCount;
+    grid.y1Interval = st.leftInterval;
+    grid.y2Interval = st.rightInterval;
+    grid.tColor = st.gridLines[0].color;
+    grid.tPattern = st.gridLines[0].pattern;
+    grid.tWidth = st.gridLines[0].width;
+    grid.yColor = st.gridLines[1].color;
+    grid.yPattern = st.gridLines[1].pattern;
+    grid.yWidth = st.gridLines[1].width;
+
+    applyCurveTable();
+    for (int g = 1; g <= 2; ++g)
+        for (int k = 1; k <= MaxSeriesPerGroup; ++k)
+            kit_->setSymbolShape(g, k, symbolsOn_ ? savedShapes_[g - 1][k - 1] : 1);
+    actSymbols_->setChecked(symbolsOn_);
+    applyGridLines();
+    plotRect_ = kit_->plotRect();
+}
+
+void Diagram::SaveDisplaySettings()
+{
+    DisplaySettings st;
+    st.cursor = cursorOn_;
+    st.legend = kit_->legendShown();
+    st.symbols = symbolsOn_;
+    const SharedState& sh = shared();
+    for (int g = 0; g < 2; ++g)
+        for (int k = 0; k < MaxSeriesPerGroup; ++k) {
+            st.savedShapes[g][k] = savedShapes_[g][k];
+            st.curves[g][k] = sh.curves[g][k];
+        }
+    for (int a = 0; a < 2; ++a) {
+        const GridLineStyle l = kit_->gridStyle(a == 0 ? ChartAxis::X : ChartAxis::Y);
+        st.gridLines[a] = {l.pattern, l.color, l.width};
+    }
+    st.timeGridUnit = sh.grid.tUnit;
+    st.timeGridCount = sh.grid.tCount;
+    st.leftInterval = sh.grid.y1Interval;
+    st.rightInterval = sh.grid.y2Interval;
+    st.rangeUnit = fixedUnit_;
+    st.rangeCount = fixedCount_;
+    const auto store = openDisplayStore();
+    writeDisplaySettings(*store, st, symbolsOn_);
+}
+
+void Diagram::applyCurveTable()
 {
     Batch batch(*kit_);
-    const SharedState& st = shared();
-    for (int g = 1; g <= 2; ++g) {
-        for (int s = 1; s <= MaxSeriesPerGroup; ++s) {
-            CurveStyle cs = st.curves[g - 1][s - 1];
-            savedShapes_[g - 1][s - 1] = g == 1 ? 2 : 13;
-            cs.symbolShape = symbolsOn_ ? savedShapes_[g - 1][s - 1] : 1;
-            kit_->setStyle(g, s, cs);
+    for (int g = 1; g <= 2; ++g)
+        for (int k = 1; k <= MaxSeriesPerGroup; ++k) {
+            CurveStyle c = shared().curves[g - 1][k - 1];
+            c.symbolShape = kit_->symbolShape(g, k); // shapes follow the symbol switch
+            kit_->setStyle(g, k, c);
         }
-    }
-    kit_->setGridStyle(ChartAxis::X, st.grid.tPattern, st.grid.tColor, st.grid.tWidth);
-    kit_->setGridStyle(ChartAxis::Y, st.grid.yPattern, st.grid.yColor, st.grid.yWidth);
-    actCursor_ ? actCursor_->setChecked(cursorOn_) : void();
+}
+
+void Diagram::applyGridLines()
+{
+    const GridSettings& grid = shared().grid;
+    kit_->setGridStyle(ChartAxis::X, grid.tPattern, grid.tColor, grid.tWidth);
+    kit_->setGridStyle(ChartAxis::Y, grid.yPattern, grid.yColor, grid.yWidth);
 }
 
 void Diagram::buildToolbar()
 {
     toolbar_ = new QToolBar(this);
     toolbar_->setIconSize(QSize(16, 16));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto add = [this](const char* description, const QString& caption, bool toggle) {
-        QAction* a = toolbar_->addAction(caption);
+        QAction* a = toolbar_->addAction(pictures::toolbarIcon(QLatin1String(description)), caption);
         a->setObjectName(QLatin1String(description));
         a->setCheckable(toggle);
         // Every button but LabelAdd ends label-add mode.
         if (qstrcmp(description, "LabelAdd") != 0)
-            connect(a, &QAction::triggered, this, [this] {
-                labelAddMode_ = false;
-                actLabelAdd_->setChecked(false);
-            });
+            connect(a, &QAction::triggered, this, [this] { endLabelMode(); });
         return a;
     };
     actSettings_ = add("Settings", QStringLiteral("Settings"), false);
@@ -233,12 +327,24 @@ void Diagram::buildToolbar()
     });
     connect(actZoomBack_, &QAction::triggered, this, [this] { ZoomZurueck(); });
     connect(actName_, &QAction::triggered, this, [this] { Rename(); });
-    connect(actCursor_, &QAction::triggered, this, [this] { ToggleCursor(); });
-    connect(actLegend_, &QAction::triggered, this, [this] { ToggleLegende(); });
-    connect(actSymbols_, &QAction::triggered, this, [this] { ToggleSymbole(); });
+    connect(actCursor_, &QAction::triggered, this, [this] {
+        ToggleCursor();
+        SaveDisplaySettings();
+    });
+    connect(actLegend_, &QAction::triggered, this, [this] {
+        ToggleLegende();
+        SaveDisplaySettings();
+    });
+    connect(actSymbols_, &QAction::triggered, this, [this] {
+        ToggleSymbole();
+        SaveDisplaySettings();
+    });
     connect(actAdd_, &QAction::triggered, this, [this] { emit AddSeriesButton(); });
     connect(actRemove_, &QAction::triggered, this, [this] { Delete(); });
-    connect(actLabelAdd_, &QAction::toggled, this, [this](bool on) { labelAddMode_ = on; });
+    connect(actLabelAdd_, &QAction::toggled, this, [this](bool on) {
+        labelAddMode_ = on;
+        kit_->widget()->setCursor(on ? pictures::labelPointer() : QCursor(Qt::ArrowCursor));
+    });
     connect(actLabelRemove_, &QAction::triggered, this, [this] {
         if (HasLabels())
             LabelRemove();
@@ -252,11 +358,17 @@ void Diagram::applyTexts()
         {actZoomBack_, 1005}, {actName_, 1006},    {actCursor_, 1007}, {actLegend_, 1008},
         {actSymbols_, 1009},  {actAdd_, 1010},     {actRemove_, 1011}, {actLabelAdd_, 1015},
         {actLabelRemove_, 1016}};
-    for (const auto& [action, text] : tips)
+    for (const auto& [action, text] : tips) {
         action->setToolTip(texts::T(text));
+        action->setText(texts::T(text));
+        if (QWidget* button = toolbar_->widgetForAction(action))
+            button->setAccessibleName(texts::T(text));
+    }
     const int panelTexts[5] = {1100, 1102, 1101, 1103, 1104};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         panels_[i]->setToolTip(texts::T(panelTexts[i]));
+        panels_[i]->setAccessibleName(texts::T(panelTexts[i]));
+    }
 }
 
 QWidget* Diagram::hostWindow() const
@@ -265,6 +377,12 @@ QWidget* Diagram::hostWindow() const
     while (w && w->windowTitle().isEmpty() && w->parentWidget())
         w = w->parentWidget();
     return w;
+}
+
+QString Diagram::hostCaption() const
+{
+    const QWidget* host = hostWindow();
+    return host ? host->windowTitle() : QString();
 }
 
 // ---------------------------------------------------------------- records
@@ -919,12 +1037,31 @@ void Diagram::layoutControl()
     actZoomY2_->setEnabled(two);
     status_->setGeometry(0, height() - statusH, width(), statusH);
     status_->setVisible(cursorOn_);
+    if (chart->isVisible() && !chart->hasFocus() && isActiveWindow())
+        chart->setFocus();
 
     plotRect_ = kit_->plotRect();
     if (oldWidth != chartW) {
         UpdateTimeAxis();
         if (two)
             UpdateY2Grid();
+    }
+    shortenLegends();
+}
+
+void Diagram::shortenLegends()
+{
+    const double twipsPerPixel = 1440.0 / std::max(1, logicalDpiX());
+    const double room = kit_->widget()->width() - 1500 / twipsPerPixel;
+    const QFontMetrics fm(font());
+    for (int g = 1; g <= 2; ++g) {
+        const QStringList shown = kit_->legendTexts(g);
+        for (int k = 1; k <= kit_->seriesCount(g); ++k) {
+            const QString& full = record(g, k).legend;
+            const QString text = fm.horizontalAdvance(full) > room ? ShortenPath(full, 10) : full;
+            if (shown.value(k - 1) != text)
+                kit_->setLegendText(g, k, text);
+        }
     }
 }
 
@@ -940,6 +1077,8 @@ void Diagram::ToggleCursor()
 {
     cursorOn_ = !cursorOn_;
     actCursor_->setChecked(cursorOn_);
+    if (!cursorOn_)
+        hideMarkers();
     layoutControl();
     emit CursorChanged();
 }
@@ -1010,6 +1149,19 @@ bool Diagram::HasLabels() const { return kit_->labelCount() > 0; }
 
 void Diagram::LabelRemove()
 {
+    if (HasLabels()) {
+        QStringList texts;
+        for (int i = 1; i <= kit_->labelCount(); ++i)
+            texts << kit_->labelText(i);
+        frm_LabelsLoeschen dialog(texts, this);
+        if (ui::services().execDialog(&dialog) == QDialog::Accepted) {
+            Batch batch(*kit_);
+            const QList<int> chosen = dialog.chosen();
+            // From the highest position down, so the others keep theirs.
+            for (auto it = chosen.crbegin(); it != chosen.crend(); ++it)
+                kit_->removeLabel(*it);
+        }
+    }
     updateLabelButton();
     emit LabelsChanged();
 }
@@ -1017,11 +1169,224 @@ void Diagram::LabelRemove()
 void Diagram::LabelAddManually()
 {
     labelAddMode_ = true;
+    kit_->widget()->setCursor(pictures::labelPointer());
+}
+
+void Diagram::endLabelMode()
+{
+    labelAddMode_ = false;
+    {
+        const QSignalBlocker block(actLabelAdd_);
+        actLabelAdd_->setChecked(false);
+    }
+    kit_->widget()->setCursor(Qt::ArrowCursor);
 }
 
 void Diagram::updateLabelButton()
 {
     actLabelRemove_->setEnabled(HasLabels());
+}
+
+// ------------------------------------------------------- mouse and keys
+
+bool Diagram::eventFilter(QObject* watched, QEvent* event)
+{
+    if (kit_ && watched == kit_->widget()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            chartMousePress(static_cast<QMouseEvent*>(event));
+            return true;
+        case QEvent::MouseMove:
+            chartMouseMove(static_cast<QMouseEvent*>(event));
+            return true;
+        case QEvent::MouseButtonRelease:
+            chartMouseRelease(static_cast<QMouseEvent*>(event));
+            return true;
+        case QEvent::KeyPress:
+            chartKeyPress(static_cast<QKeyEvent*>(event));
+            return event->isAccepted();
+        case QEvent::Leave:
+            return false;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+PointHit Diagram::hitAt(QPoint pixel) const
+{
+    return nearestOfGroups(kit_->nearestPoint(1, pixel), kit_->nearestPoint(2, pixel));
+}
+
+void Diagram::hideMarkers()
+{
+    kit_->setMarker(Marker::X, false, kit_->markerPosition(Marker::X));
+    kit_->setMarker(Marker::Y, false, kit_->markerPosition(Marker::Y));
+}
+
+void Diagram::setStatus(const QString& p1, const QString& p2, const QString& p3, const QString& p4,
+                        const QString& p5)
+{
+    const QString t[5] = {p1, p2, p3, p4, p5};
+    for (int i = 0; i < 5; ++i)
+        if (panels_[i]->text() != t[i])
+            panels_[i]->setText(t[i]);
+}
+
+QString Diagram::statusText(int panel) const
+{
+    return panel >= 1 && panel <= 5 ? panels_[panel - 1]->text() : QString();
+}
+
+void Diagram::refuseZoom()
+{
+    QApplication::beep();
+    ui::message(this, QStringLiteral("Max %1 Zooms!").arg(ZoomHistory::MaxLevel), ui::Icon::None, hostCaption());
+}
+
+void Diagram::chartMousePress(QMouseEvent* e)
+{
+    if (QWidget* host = hostWindow()) {
+        host->raise();
+        host->activateWindow();
+    }
+    const QPoint pos = e->position().toPoint();
+    if (e->button() == Qt::RightButton) {
+        DialogSettings();
+        return;
+    }
+    if (labelAddMode_) {
+        placeLabelAt(pos);
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (zoom_.current() >= ZoomHistory::MaxLevel) {
+        refuseZoom();
+        return;
+    }
+    plotRect_ = kit_->plotRect();
+    if (!RubberBand::inside(pos, plotRect_) || kit_->dataMin(ChartAxis::X) == NoData)
+        return;
+    kit_->widget()->setCursor(pictures::zoomPointer());
+    // The new level is made when the band is released with an area.
+    band_.start(pos, kit_->pixelToData(zoomRight_ ? 2 : 1, pos));
+    hideMarkers();
+    kit_->setBand(band_.rect(), true);
+}
+
+void Diagram::chartMouseMove(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    if ((e->buttons() & Qt::LeftButton) && band_.active() && !labelAddMode_) {
+        band_.moveTo(pos, plotRect_);
+        kit_->setBand(band_.rect(), true);
+        const int g = zoomRight_ ? 2 : 1;
+        const QPointF d = kit_->pixelToData(g, band_.corner());
+        const double shown = timeZone().ToDisplayTime(d.x());
+        setStatus(texts::T(1105), formatTime(shown, TimeFormat::ShortDate), formatTime(shown, TimeFormat::LongTime),
+                  numberText(rounding::roundHalfEven(d.y(), 4)) + unit_[g - 1], QStringLiteral("-"));
+    } else if (e->buttons() == Qt::NoButton && (cursorOn_ || labelAddMode_)) {
+        const PointHit hit = hitAt(pos);
+        if (hit.found()) {
+            kit_->widget()->setCursor(labelAddMode_ ? pictures::labelPointer() : QCursor(Qt::ArrowCursor));
+            const double t = kit_->pointX(hit.group, hit.series, hit.point);
+            const double v = kit_->pointY(hit.group, hit.series, hit.point);
+            const double shown = timeZone().ToDisplayTime(t);
+            setStatus(QString::number(hit.point), formatTime(shown, TimeFormat::ShortDate),
+                      formatTime(shown, TimeFormat::LongTime), numberText(v) + unit_[hit.group - 1],
+                      record(hit.group, hit.series).legend);
+            // The markers belong to the cursor: in label-add mode with the
+            // cursor off they stay hidden.
+            if (cursorOn_) {
+                kit_->setMarker(Marker::X, true, t);
+                const double y = hit.group == 2 ? rightToLeftUnits(v, kit_->viewMin(ChartAxis::Y), kit_->viewMax(ChartAxis::Y),
+                                                                   kit_->viewMin(ChartAxis::Y2),
+                                                                   kit_->viewMax(ChartAxis::Y2))
+                                                : v;
+                kit_->setMarker(Marker::Y, true, y);
+            }
+        } else {
+            hideMarkers();
+            if (labelAddMode_)
+                kit_->widget()->setCursor(Qt::ArrowCursor);
+        }
+    }
+    updateLabelButton();
+}
+
+void Diagram::chartMouseRelease(QMouseEvent* e)
+{
+    if (labelAddMode_ || e->button() != Qt::LeftButton || !band_.active())
+        return;
+    BusyPointer busy;
+    const QPoint pos = e->position().toPoint();
+    kit_->setBand(band_.rect(), false);
+    if (band_.spansArea(pos)) {
+        const QPoint corner = RubberBand::clampInto(pos, plotRect_);
+        const int axis = zoomRight_ ? 2 : 1;
+        const QPointF a = band_.anchorData();
+        const QPointF b = kit_->pixelToData(axis, corner);
+        // The vertical marker stays hidden; the cursor shows it again at the
+        // next move, and only while it is on.
+        kit_->setMarker(Marker::X, false, kit_->markerPosition(Marker::X));
+        const int level = zoom_.advance();
+        ZoomLevel& lv = zoom_.level(level);
+        const ZoomLevel& prev = zoom_.level(level - 1);
+        lv.t = {std::min(a.x(), b.x()), std::max(a.x(), b.x())};
+        lv.axis(axis) = {std::min(a.y(), b.y()), std::max(a.y(), b.y())};
+        lv.axis(axis == 2 ? 1 : 2) = prev.axis(axis == 2 ? 1 : 2);
+        pSetZoom(short(axis), level);
+    }
+    band_.stop();
+    kit_->widget()->setCursor(Qt::ArrowCursor);
+}
+
+void Diagram::chartKeyPress(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Copy)
+        || (e->key() == Qt::Key_C && (e->modifiers() & Qt::ControlModifier))) {
+        kit_->copyToClipboard();
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+void Diagram::placeLabelAt(QPoint pixel)
+{
+    const PointHit hit = hitAt(pixel);
+    if (!hit.found())
+        return;
+    bool found = false;
+    for (int i = 1; i <= kit_->labelCount(); ++i) {
+        if (kit_->labelGroup(i) != hit.group || kit_->labelSeries(i) != hit.series || kit_->labelPoint(i) != hit.point)
+            continue;
+        found = true;
+        const QString text = kit_->labelText(i);
+        const ui::Answer a = ui::message(this, texts::T(1510) + '\n' + '\'' + text + '\'' + '\n' + texts::T(1511),
+                                         ui::Icon::Question, texts::T(1203), ui::Buttons::YesNo);
+        if (a == ui::Answer::Yes) {
+            const auto answer = ui::services().inputText(this, texts::T(1204), texts::T(1509), text);
+            if (answer && !answer->isEmpty())
+                kit_->setLabelText(i, *answer);
+        }
+    }
+    if (!found) {
+        const double t = kit_->pointX(hit.group, hit.series, hit.point);
+        const double v = kit_->pointY(hit.group, hit.series, hit.point);
+        const QString suggestion = formatTime(timeZone().ToDisplayTime(t), TimeFormat::GeneralDate)
+                                   + QStringLiteral(", ") + numberText(v) + unit_[hit.group - 1];
+        const auto answer = ui::services().inputText(this, texts::T(1203), texts::T(1508), suggestion);
+        if (answer && !answer->isEmpty())
+            LabelAdd(short(hit.group), short(hit.series), hit.point, *answer);
+    }
+    endLabelMode();
+    updateLabelButton();
+    // Also after editing an existing label's text, so that the host learns
+    // of every change to its labels.
+    emit LabelsChanged();
 }
 
 // ------------------------------------------------------------ management
@@ -1050,6 +1415,32 @@ void Diagram::Rename()
 
 void Diagram::Delete()
 {
+    QString units[2];
+    QStringList entries[2];
+    for (int g = 1; g <= 2; ++g) {
+        units[g - 1] = unit_[g - 1];
+        for (int k = 1; k <= kit_->seriesCount(g); ++k)
+            entries[g - 1] << record(g, k).caption + ' ' + record(g, k).kind;
+    }
+    frm_DiagrammLoeschen dialog(units, entries, this);
+    if (ui::services().execDialog(&dialog) == QDialog::Accepted) {
+        // The right group first: removing the last left series moves the
+        // right group to the left, where a right entry would not be found.
+        for (int g = 2; g >= 1; --g) {
+            for (const QString& text : dialog.chosen(g)) {
+                int found = 0;
+                for (int k = 1; k <= kit_->seriesCount(g) && !found; ++k)
+                    if (record(g, k).caption + ' ' + record(g, k).kind == text)
+                        found = k;
+                if (!found)
+                    continue;
+                const int before = kit_->seriesCount(1) + kit_->seriesCount(2);
+                SeriesDelete(short(g), short(found));
+                if (kit_->seriesCount(1) + kit_->seriesCount(2) == before)
+                    break; // the removal was declined (labels question)
+            }
+        }
+    }
     if (NumGroups() == 0) {
         if (QWidget* host = hostWindow(); host && host != this)
             host->close();
@@ -1068,8 +1459,17 @@ bool Diagram::PrintToDestination(QPainter* destination, const QVariant& X0, cons
         return false;
     const QPaintDevice* dev = destination->device();
     const QRect target = printRect(dev->logicalDpiX(), dev->logicalDpiY(), x0, top, w, h);
+    // The control takes the print size (in screen pixels), so that the time
+    // axis labels and grids are chosen for the printed width; the host lays
+    // its window out again afterwards.
+    constexpr double twipsPerMm = 56.7;
+    const double screenTwipsX = 1440.0 / std::max(1, logicalDpiX());
+    const double screenTwipsY = 1440.0 / std::max(1, logicalDpiY());
+    resize(int(std::lround(w * twipsPerMm / screenTwipsX)), int(std::lround((h - 1) * twipsPerMm / screenTwipsY)));
+    layoutControl();
     UpdateTimeAxis();
     UpdateY2Grid();
+    hideMarkers();
     if (!kit_->drawInto(destination, target))
         ui::message(this, QStringLiteral("Chart.DrawToDC fehlgeschlagen!"), ui::Icon::None, QString());
     return false;

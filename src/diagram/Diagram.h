@@ -10,6 +10,7 @@
 
 #include "diagram/AxisScaling.h"
 #include "diagram/PlotvaneExport.h"
+#include "diagram/RubberBand.h"
 #include "diagram/ZoomHistory.h"
 
 #include <QVariant>
@@ -23,10 +24,13 @@ class QToolBar;
 class QAction;
 class QLabel;
 class QStatusBar;
+class QMouseEvent;
+class QKeyEvent;
 
 namespace plotvane {
 class ChartKit;
 struct TimeAxisLabels;
+struct PointHit;
 }
 
 class PLOTVANE_EXPORT Diagram : public QWidget {
@@ -109,7 +113,12 @@ public:
     short CurrentZoomLevel(short group = 0) const;
 
     // --- the rest of the interface ---
+    // The settings dialog; always true.
     bool DialogSettings();
+    // The control's keys in the settings store: read at creation, written at
+    // the end and when Cursor, Legend or Symbols is switched on the toolbar.
+    void LoadDisplaySettings();
+    void SaveDisplaySettings();
     bool TimeZoneDeactivated() const;
     void setTimeZoneDeactivated(bool on);
     QVariant Ladefehler() const { return ladefehler_; }
@@ -144,8 +153,16 @@ public:
     // (unit 0 minutes, 1 hours, 2 days, 3 months of 30 days).
     void setFixedPeriod(bool on, int count, int unit);
     bool fixedPeriod() const { return fixedPeriod_; }
+    int fixedPeriodCount() const { return fixedCount_; }
+    int fixedPeriodUnit() const { return fixedUnit_; }
     // Redraws the chart at once (normally redraws are coalesced).
     void redrawNow();
+    bool labelAddMode() const { return labelAddMode_; }
+    // True while a mouse zoom acts on the right Y axis (ZoomY2 down).
+    bool zoomsRightAxis() const { return zoomRight_; }
+    QStatusBar* statusBar() const { return status_; }
+    // Text of status bar panel 1..5.
+    QString statusText(int panel) const;
     // Relabels the time axis for the current view.
     bool UpdateTimeAxis();
     bool UpdateY2Grid();
@@ -159,6 +176,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct SeriesRecord {
@@ -190,7 +208,23 @@ private:
     void onLeftScroll(int value);
     void onRightScroll(int value);
     void layoutControl();
+    void shortenLegends();
     void updateLabelButton();
+    QString hostCaption() const;
+    // Mouse and keys on the chart.
+    void chartMousePress(QMouseEvent* e);
+    void chartMouseMove(QMouseEvent* e);
+    void chartMouseRelease(QMouseEvent* e);
+    void chartKeyPress(QKeyEvent* e);
+    plotvane::PointHit hitAt(QPoint pixel) const;
+    void placeLabelAt(QPoint pixel);
+    void endLabelMode();
+    void hideMarkers();
+    void setStatus(const QString& p1, const QString& p2, const QString& p3, const QString& p4, const QString& p5);
+    void refuseZoom();
+    // Curve style table and grid line styles of the process into this chart.
+    void applyCurveTable();
+    void applyGridLines();
     double periodDays() const;
     QWidget* hostWindow() const;
 
@@ -214,6 +248,7 @@ private:
     bool ladefehler_ = false;
     std::array<std::array<int, 15>, 2> savedShapes_{};
     QRect plotRect_;
+    plotvane::RubberBand band_;
 
     QToolBar* toolbar_ = nullptr;
     QAction* actSettings_ = nullptr;

@@ -3,6 +3,8 @@
 #include "diagram/ChartKit.h"
 #include "diagram/Diagram.h"
 #include "diagram/DiagramTexts.h"
+#include "diagram/DisplaySettings.h"
+#include <QSettings>
 #include "diagram/TimeZone.h"
 #include "platform/DayNumber.h"
 #include "support/ScriptedUi.h"
@@ -49,6 +51,9 @@ class DiagramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Every control writes its switches and styles at its end; each test
+        // starts from an empty store.
+        openDisplayStore()->clear();
         texts::setLanguageOffset(2000);
         host.setWindowTitle("Diagram 1");
         d = new Diagram(&host);

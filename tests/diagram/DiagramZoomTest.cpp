@@ -1,12 +1,14 @@
 // Views, margins, zoom history and scroll bars of the Diagram control.
 #include "diagram/ChartKit.h"
 #include "diagram/Diagram.h"
+#include "diagram/DisplaySettings.h"
 #include "diagram/DiagramShared.h"
 #include "diagram/DiagramTexts.h"
 #include "platform/DayNumber.h"
 #include "support/ScriptedUi.h"
 
 #include <QScrollBar>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace plotvane;
@@ -20,6 +22,7 @@ class DiagramZoom : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        openDisplayStore()->clear();
         texts::setLanguageOffset(2000);
         host.setWindowTitle("Diagram 1");
         d = new Diagram(&host);

@@ -45,8 +45,10 @@ std::optional<QString> ScriptedUi::saveFileName(QWidget* parent, const ui::FileD
     return openFileName(parent, req);
 }
 
-std::optional<QString> ScriptedUi::inputText(QWidget*, const QString&, const QString&, const QString&)
+std::optional<QString> ScriptedUi::inputText(QWidget*, const QString& title, const QString& prompt,
+                                             const QString& initial)
 {
+    inputRequests.push_back({title, prompt, initial});
     if (inputs.empty())
         return std::nullopt;
     auto f = inputs.front();

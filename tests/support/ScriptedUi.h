@@ -36,6 +36,12 @@ public:
     std::vector<Message> messages;
     std::vector<ui::FileDialogRequest> fileRequests;
     std::vector<QString> dialogsShown; // objectName or class name of each dialog
+    struct InputRequest {
+        QString title;
+        QString prompt;
+        QString initial;
+    };
+    std::vector<InputRequest> inputRequests;
     int busyDepth = 0;
     int processEventsCalls = 0;
     // Called on every processEvents(): lets a test act "while" a long

@@ -88,7 +88,87 @@ bool drawable(double v)
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Points per block of the nearest-point search's value envelope.
+constexpr int BlockSize = 64;
+
 } // namespace
+
+// Draws the cursor markers and the zoom band above the chart. It is a child
+// widget of its own, so a change repaints only the region it touches from the
+// chart's finished buffers: a mouse move never replots the curves.
+class ChartOverlay : public QWidget {
+public:
+    explicit ChartOverlay(QCustomPlot* plot) : QWidget(plot), plot_(plot)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(plot->rect());
+        plot->installEventFilter(this);
+        show();
+    }
+
+    bool markerOn[2] = {false, false};
+    double markerPos[2] = {0, 0};
+    bool bandOn = false;
+    QRect band;
+
+    // Pixel rectangle a marker covers now (empty when hidden or outside).
+    QRect markerRect(int m) const
+    {
+        if (!markerOn[m])
+            return {};
+        const QRect area = plot_->axisRect()->rect();
+        if (m == 0) {
+            const double x = plot_->xAxis->coordToPixel(markerPos[0]);
+            if (!std::isfinite(x) || x < area.left() || x > area.right())
+                return {};
+            return QRect(int(std::lround(x)) - 1, area.top(), 3, area.height());
+        }
+        const double y = plot_->yAxis->coordToPixel(markerPos[1]);
+        if (!std::isfinite(y) || y < area.top() || y > area.bottom())
+            return {};
+        return QRect(area.left(), int(std::lround(y)) - 1, area.width(), 3);
+    }
+    QRect bandArea() const { return bandOn ? band.normalized().adjusted(-1, -1, 2, 2) : QRect(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == plot_ && event->type() == QEvent::Resize)
+            setGeometry(plot_->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QPen pen(QColor(0, 0, 0), 1, Qt::DashLine);
+        p.setPen(pen);
+        for (int m = 0; m < 2; ++m) {
+            const QRect r = markerRect(m);
+            if (r.isEmpty())
+                continue;
+            if (m == 0)
+                p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+            else
+                p.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
+        }
+        if (bandOn) {
+            // Inverted: drawn over white it is a grey area with a black
+            // frame, over a curve it shows the curve in its complement.
+            const QRect r = band.normalized();
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
+            p.fillRect(r, QColor(70, 70, 70));
+            p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+        }
+    }
+
+private:
+    QCustomPlot* plot_;
+};
 
 QcpChartKit::QcpChartKit(QWidget* parent)
 {
@@ -132,6 +212,7 @@ QcpChartKit::QcpChartKit(QWidget* parent)
     }
     for (int a = 0; a < 3; ++a)
         applyGrid(ChartAxis(a));
+    overlay_ = new ChartOverlay(plot_);
 }
 
 QcpChartKit::~QcpChartKit() = default; // the plot widget belongs to its parent
@@ -157,6 +238,11 @@ void QcpChartKit::clearSlot(int g, int s)
     Slot& sl = slot(g, s);
     sl.graph->data()->clear();
     sl.xMin = sl.xMax = sl.yMin = sl.yMax = NoData;
+    sl.toRecord.clear();
+    sl.toChart.clear();
+    sl.blockMin.clear();
+    sl.blockMax.clear();
+    placeLabelsOf(g, s);
 }
 
 // --- groups and series ---
@@ -218,13 +304,50 @@ void QcpChartKit::setSeriesData(int group, int series, const double* x, const do
             d[i].key = xi;
             d[i].value = yi;
         }
-        // The chart needs its points in time order; data read from a logger
-        // is, so the sort is the exception.
-        sl.graph->data()->set(v, sorted);
+        sl.toRecord.clear();
+        sl.toChart.clear();
+        if (!sorted) {
+            // A logger whose clock was set back: the chart draws in time
+            // order, but a point keeps its record number, so the order is
+            // remembered (equal times stay in record order).
+            std::vector<int> order(static_cast<size_t>(n));
+            for (qsizetype i = 0; i < n; ++i)
+                order[size_t(i)] = int(i);
+            std::stable_sort(order.begin(), order.end(), [d](int a, int b) { return d[a].key < d[b].key; });
+            QVector<QCPGraphData> ordered(n);
+            sl.toChart.assign(size_t(n), 0);
+            for (qsizetype i = 0; i < n; ++i) {
+                ordered[i] = d[order[size_t(i)]];
+                sl.toChart[size_t(order[size_t(i)])] = int(i);
+            }
+            sl.toRecord = std::move(order);
+            v.swap(ordered);
+        }
+        // Value envelope per block, for the nearest-point search.
+        const qsizetype blocks = (n + BlockSize - 1) / BlockSize;
+        sl.blockMin.assign(size_t(blocks), kNaN);
+        sl.blockMax.assign(size_t(blocks), kNaN);
+        for (qsizetype b = 0; b < blocks; ++b) {
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            const qsizetype end = std::min(n, (b + 1) * BlockSize);
+            for (qsizetype i = b * BlockSize; i < end; ++i) {
+                const double vy = v[i].value;
+                if (!std::isnan(vy)) {
+                    lo = std::min(lo, vy);
+                    hi = std::max(hi, vy);
+                }
+            }
+            if (lo <= hi) {
+                sl.blockMin[size_t(b)] = lo;
+                sl.blockMax[size_t(b)] = hi;
+            }
+        }
+        sl.graph->data()->set(v, true);
         sl.xMin = xmin;
         sl.xMax = xmax;
         sl.yMin = ymin <= ymax ? ymin : NoData;
         sl.yMax = ymin <= ymax ? ymax : NoData;
+        placeLabelsOf(group, series);
     }
     applyView(ChartAxis::X);
     applyView(group == 2 ? ChartAxis::Y2 : ChartAxis::Y);
@@ -237,12 +360,15 @@ void QcpChartKit::seriesData(int group, int series, QVector<double>& x, QVector<
     y.clear();
     if (!validSlot(group, series))
         return;
-    const auto& data = *slot(group, series).graph->data();
-    x.reserve(data.size());
-    y.reserve(data.size());
-    for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
-        x.push_back(it->key);
-        y.push_back(std::isnan(it->value) ? HoleValue : it->value);
+    const Slot& sl = slot(group, series);
+    const auto& data = *sl.graph->data();
+    const int n = data.size();
+    x.resize(n);
+    y.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const QCPGraphData& p = *(data.constBegin() + sl.chartIndex(i));
+        x[i] = p.key;
+        y[i] = std::isnan(p.value) ? HoleValue : p.value;
     }
 }
 
@@ -250,14 +376,16 @@ double QcpChartKit::pointX(int group, int series, int point) const
 {
     if (!validSlot(group, series) || point < 1 || point > pointCount(group, series))
         return NoData;
-    return slot(group, series).graph->data()->at(point - 1)->key;
+    const Slot& sl = slot(group, series);
+    return sl.graph->data()->at(sl.chartIndex(point - 1))->key;
 }
 
 double QcpChartKit::pointY(int group, int series, int point) const
 {
     if (!validSlot(group, series) || point < 1 || point > pointCount(group, series))
         return NoData;
-    const double v = slot(group, series).graph->data()->at(point - 1)->value;
+    const Slot& sl = slot(group, series);
+    const double v = sl.graph->data()->at(sl.chartIndex(point - 1))->value;
     return std::isnan(v) ? HoleValue : v;
 }
 
@@ -274,8 +402,13 @@ void QcpChartKit::moveSeriesData(int fromGroup, int fromSeries, int toGroup, int
     to.xMax = from.xMax;
     to.yMin = from.yMin;
     to.yMax = from.yMax;
+    to.toRecord = std::move(from.toRecord);
+    to.toChart = std::move(from.toChart);
+    to.blockMin = std::move(from.blockMin);
+    to.blockMax = std::move(from.blockMax);
     from.graph->setData(QSharedPointer<QCPGraphDataContainer>(new QCPGraphDataContainer));
-    from.xMin = from.xMax = from.yMin = from.yMax = NoData;
+    clearSlot(fromGroup, fromSeries);
+    placeLabelsOf(toGroup, toSeries);
     applyView(ChartAxis::X);
     applyView(ChartAxis::Y);
     applyView(ChartAxis::Y2);
@@ -396,8 +529,14 @@ void QcpChartKit::applyStyle(int g, int s)
 
 void QcpChartKit::setGridStyle(ChartAxis a, int pattern, quint32 color, int width)
 {
+    gridStyles_[int(a)] = {std::clamp(pattern, 1, 7), color, std::max(1, width)};
     axis(a)->grid()->setPen(penFor(pattern, color, width));
     redraw();
+}
+
+GridLineStyle QcpChartKit::gridStyle(ChartAxis a) const
+{
+    return gridStyles_[int(a)];
 }
 
 // --- axes ---
@@ -665,8 +804,6 @@ void QcpChartKit::addLabel(int group, int series, int point, const QString& text
     l.anchor->setStyle(QCPItemTracer::tsNone);
     l.anchor->position->setAxes(plot_->xAxis, valueAxis(group));
     l.anchor->position->setType(QCPItemPosition::ptPlotCoords);
-    const double y = pointY(group, series, point);
-    l.anchor->position->setCoords(pointX(group, series, point), y == HoleValue ? 0 : y);
     l.text = new QCPItemText(plot_);
     l.text->position->setParentAnchor(l.anchor->position);
     l.text->position->setType(QCPItemPosition::ptAbsolute);
@@ -679,9 +816,164 @@ void QcpChartKit::addLabel(int group, int series, int point, const QString& text
     l.line = new QCPItemLine(plot_);
     l.line->start->setParentAnchor(l.anchor->position);
     l.line->end->setParentAnchor(l.text->bottomLeft);
+    placeLabel(l);
     labels_.push_back(l);
     redraw();
 }
+
+// A label belongs to its record, not to where it was placed: it follows the
+// point's time and value, and is not drawn while the point is a gap or past
+// the series' end.
+void QcpChartKit::placeLabel(Label& l)
+{
+    const double x = pointX(l.group, l.series, l.point);
+    const double y = pointY(l.group, l.series, l.point);
+    const bool shown = l.series <= count_[l.group - 1] && x != NoData && y != NoData && y != HoleValue;
+    if (shown)
+        l.anchor->position->setCoords(x, y);
+    l.anchor->setVisible(shown);
+    l.text->setVisible(shown);
+    l.line->setVisible(shown);
+}
+
+void QcpChartKit::placeLabelsOf(int g, int s)
+{
+    for (Label& l : labels_)
+        if (l.group == g && l.series == s)
+            placeLabel(l);
+}
+
+QPointF QcpChartKit::labelAnchor(int index) const
+{
+    if (index < 1 || index > labelCount())
+        return {NoData, NoData};
+    const Label& l = labels_[size_t(index - 1)];
+    return {pointX(l.group, l.series, l.point), pointY(l.group, l.series, l.point)};
+}
+
+bool QcpChartKit::labelVisible(int index) const
+{
+    return index >= 1 && index <= labelCount() && labels_[size_t(index - 1)].text->visible();
+}
+
+// --- interaction ---
+
+NearestPoint QcpChartKit::nearestPoint(int group, QPoint pixel) const
+{
+    NearestPoint best;
+    if (!validGroup(group))
+        return best;
+    const QCPAxis* xa = plot_->xAxis;
+    const QCPAxis* ya = valueAxis(group);
+    // Both axes are linear: pixel = offset + scale * coordinate.
+    const double x0 = xa->coordToPixel(0), xs = xa->coordToPixel(1) - x0;
+    const double y0 = ya->coordToPixel(0), ys = ya->coordToPixel(1) - y0;
+    if (!std::isfinite(xs) || !std::isfinite(ys) || xs == 0)
+        return best;
+    const double px = pixel.x(), py = pixel.y();
+    const double keyAt = (px - x0) / xs;
+    const QCPRange view = xa->range();
+    double bestD2 = std::numeric_limits<double>::infinity();
+    // Squared pixel distance from py to the envelope [lo, hi] of a block.
+    auto dyBlock = [&](double lo, double hi) {
+        const double a = y0 + ys * lo, b = y0 + ys * hi;
+        const double top = std::min(a, b), bottom = std::max(a, b);
+        const double dy = py < top ? top - py : py > bottom ? py - bottom : 0.0;
+        return dy * dy;
+    };
+    for (int s = 1; s <= count_[group - 1]; ++s) {
+        const Slot& sl = slot(group, s);
+        const QCPGraphDataContainer& data = *sl.graph->data();
+        const int n = data.size();
+        if (n == 0)
+            continue;
+        const QCPGraphData* pts = &*data.constBegin();
+        // Only points inside the time view count: the others are not drawn.
+        const int first = int(std::lower_bound(pts, pts + n, view.lower,
+                                               [](const QCPGraphData& p, double k) { return p.key < k; }) - pts);
+        const int last = int(std::upper_bound(pts, pts + n, view.upper,
+                                              [](double k, const QCPGraphData& p) { return k < p.key; }) - pts);
+        if (first >= last)
+            continue;
+        const int start = std::clamp(int(std::lower_bound(pts + first, pts + last, keyAt,
+                                                          [](const QCPGraphData& p, double k) { return p.key < k; })
+                                         - pts),
+                                     first, last);
+        int bestIndex = -1;
+        auto visit = [&](int i) {
+            const double v = pts[i].value;
+            if (std::isnan(v))
+                return;
+            const double dx = x0 + xs * pts[i].key - px, dy = y0 + ys * v - py;
+            const double d2 = dx * dx + dy * dy;
+            if (d2 < bestD2) {
+                bestD2 = d2;
+                bestIndex = i;
+            }
+        };
+        // Outwards to the right: the horizontal distance only grows.
+        for (int i = start; i < last;) {
+            const double dx = x0 + xs * pts[i].key - px;
+            if (dx * dx >= bestD2)
+                break;
+            if (i % BlockSize == 0 && i + BlockSize <= last) {
+                const double lo = sl.blockMin[size_t(i / BlockSize)];
+                if (std::isnan(lo) || dx * dx + dyBlock(lo, sl.blockMax[size_t(i / BlockSize)]) >= bestD2) {
+                    i += BlockSize;
+                    continue;
+                }
+            }
+            visit(i++);
+        }
+        // And to the left.
+        for (int i = start - 1; i >= first;) {
+            const double dx = x0 + xs * pts[i].key - px;
+            if (dx * dx >= bestD2)
+                break;
+            if ((i + 1) % BlockSize == 0 && i + 1 - BlockSize >= first) {
+                const double lo = sl.blockMin[size_t(i / BlockSize)];
+                if (std::isnan(lo) || dx * dx + dyBlock(lo, sl.blockMax[size_t(i / BlockSize)]) >= bestD2) {
+                    i -= BlockSize;
+                    continue;
+                }
+            }
+            visit(i--);
+        }
+        if (bestIndex >= 0) {
+            best.series = s;
+            best.point = sl.recordIndex(bestIndex) + 1;
+            best.distance = std::sqrt(bestD2);
+        }
+    }
+    return best;
+}
+
+void QcpChartKit::setMarker(Marker m, bool shown, double position)
+{
+    const int i = int(m);
+    if (overlay_->markerOn[i] == shown && (!shown || overlay_->markerPos[i] == position))
+        return;
+    const QRect before = overlay_->markerRect(i);
+    overlay_->markerOn[i] = shown;
+    overlay_->markerPos[i] = position;
+    overlay_->update(QRegion(before) + overlay_->markerRect(i));
+}
+
+bool QcpChartKit::markerShown(Marker m) const { return overlay_->markerOn[int(m)]; }
+
+double QcpChartKit::markerPosition(Marker m) const { return overlay_->markerPos[int(m)]; }
+
+void QcpChartKit::setBand(const QRect& rect, bool shown)
+{
+    const QRect before = overlay_->bandArea();
+    overlay_->bandOn = shown;
+    overlay_->band = rect;
+    overlay_->update(QRegion(before) + overlay_->bandArea());
+}
+
+bool QcpChartKit::bandShown() const { return overlay_->bandOn; }
+
+QRect QcpChartKit::bandRect() const { return overlay_->band; }
 
 void QcpChartKit::removeLabel(int index)
 {

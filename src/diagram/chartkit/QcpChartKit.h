@@ -21,6 +21,7 @@ class QCPItemTracer;
 namespace plotvane {
 
 class PlotWidget;
+class ChartOverlay;
 
 class QcpChartKit final : public ChartKit {
 public:
@@ -52,6 +53,7 @@ public:
     int symbolShape(int group, int series) const override;
     void setSymbolShape(int group, int series, int shape) override;
     void setGridStyle(ChartAxis axis, int pattern, quint32 color, int width) override;
+    GridLineStyle gridStyle(ChartAxis axis) const override;
 
     void setAxisTitle(ChartAxis axis, const QString& title) override;
     QString axisTitle(ChartAxis axis) const override;
@@ -84,6 +86,14 @@ public:
     bool drawInto(QPainter* painter, const QRect& target) override;
     void copyToClipboard() override;
 
+    NearestPoint nearestPoint(int group, QPoint pixel) const override;
+    void setMarker(Marker m, bool shown, double position) override;
+    bool markerShown(Marker m) const override;
+    double markerPosition(Marker m) const override;
+    void setBand(const QRect& rect, bool shown) override;
+    bool bandShown() const override;
+    QRect bandRect() const override;
+
     int labelCount() const override;
     void addLabel(int group, int series, int point, const QString& text) override;
     void removeLabel(int index) override;
@@ -93,6 +103,8 @@ public:
     int labelGroup(int index) const override;
     int labelSeries(int index) const override;
     int labelPoint(int index) const override;
+    QPointF labelAnchor(int index) const override;
+    bool labelVisible(int index) const override;
 
 private:
     // Smallest and largest data value of the series on an axis (NoData when none).
@@ -101,6 +113,16 @@ private:
         QCPGraph* graph = nullptr;
         double xMin, xMax, yMin, yMax; // gaps left out; NoData when empty
         CurveStyle style;
+        // The chart keeps its points in time order. When the time stamps of
+        // a series go backwards somewhere, these map between chart position
+        // and record (both 0-based); empty when both orders are the same.
+        std::vector<int> toRecord;
+        std::vector<int> toChart;
+        // Smallest and largest value per block of chart positions (NaN for
+        // a block of gaps only), for the nearest-point search.
+        std::vector<double> blockMin, blockMax;
+        int chartIndex(int record) const { return toChart.empty() ? record : toChart[size_t(record)]; }
+        int recordIndex(int chart) const { return toRecord.empty() ? chart : toRecord[size_t(chart)]; }
     };
     struct View {
         bool set = false;
@@ -125,6 +147,8 @@ private:
     void applyGrid(ChartAxis a);
     void rebuildLegend();
     void clearSlot(int g, int s);
+    void placeLabel(Label& l);
+    void placeLabelsOf(int g, int s);
 
     PlotWidget* plot_ = nullptr;
     Slot slots_[2][MaxSeriesPerGroup];
@@ -143,6 +167,8 @@ private:
     QCPTextElement* title_ = nullptr;
     QString header_;
     std::vector<Label> labels_;
+    GridLineStyle gridStyles_[3];
+    ChartOverlay* overlay_ = nullptr;
 };
 
 } // namespace plotvane
