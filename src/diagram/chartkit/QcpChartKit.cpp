@@ -748,7 +748,11 @@ QRect QcpChartKit::plotRect()
     if (plot_->viewport() != plot_->rect())
         plot_->setViewport(plot_->rect());
     plot_->layoutNow();
-    return plot_->axisRect()->rect();
+    // The pixels of the axis ends: the time axis maps its range onto
+    // left .. left + width, a value axis onto bottom() .. bottom() - height,
+    // one pixel higher than the axis rectangle's own top.
+    const QRect r = plot_->axisRect()->rect();
+    return QRect(r.left(), r.top() - 1, r.width(), r.height());
 }
 
 QPointF QcpChartKit::pixelToData(int group, QPointF p) const

@@ -1,0 +1,424 @@
+// The mouse and keys on the chart: rubber-band zoom, cursor read-out with
+// its markers, label placement, and the copy key. Driven by synthetic events
+// on the offscreen platform; boxes and input boxes are scripted.
+#include "diagram/ChartKit.h"
+#include "diagram/Diagram.h"
+#include "diagram/DiagramShared.h"
+#include "diagram/DiagramTexts.h"
+#include "diagram/DisplaySettings.h"
+#include "diagram/TimeAxis.h"
+#include "platform/DayNumber.h"
+#include "platform/RegionalFormats.h"
+#include "support/ScriptedUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+using namespace plotvane;
+
+namespace {
+
+const double T0 = daynumber::fromDateTime(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
+constexpr double Minute = 1.0 / 1440.0;
+
+class DiagramMouse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        openDisplayStore()->clear();
+        texts::setLanguageOffset(2000);
+        host.setWindowTitle("Diagram 1");
+        d = new Diagram(&host);
+        host.resize(900, 600);
+        d->resize(900, 600);
+        host.show();
+        d->setTimeZoneDeactivated(true);
+        chart = d->chart().widget();
+    }
+
+    bool add(const QString& caption, const QString& unit, const QList<double>& y, QList<double> x = {},
+             short channel = 1)
+    {
+        if (x.isEmpty())
+            for (int i = 0; i < y.size(); ++i)
+                x << T0 + i * Minute;
+        return d->SeriesAdd(caption, 0, 1, channel, int(y.size()), QVariant::fromValue(x), QVariant::fromValue(y),
+                            unit, "Temperature", false, 0, 0);
+    }
+
+    QList<double> ramp(int n, double from, double to)
+    {
+        QList<double> y(n);
+        for (int i = 0; i < n; ++i)
+            y[i] = from + (to - from) * i / (n - 1);
+        return y;
+    }
+
+    void send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(p), QPointF(chart->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &e);
+    }
+    void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { send(QEvent::MouseButtonPress, p, b, b); }
+    void drag(QPoint p) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void hover(QPoint p) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { send(QEvent::MouseButtonRelease, p, b, Qt::NoButton); }
+    void dragZoom(QPoint from, QPoint to)
+    {
+        press(from);
+        drag((from + to) / 2);
+        drag(to);
+        release(to);
+    }
+
+    QPoint pixelOf(int group, double t, double v)
+    {
+        return d->chart().dataToPixel(group, QPointF(t, v)).toPoint();
+    }
+    QRect plot() { return d->chart().plotRect(); }
+
+    ScriptedUi ui;
+    QWidget host;
+    Diagram* d = nullptr;
+    QWidget* chart = nullptr;
+};
+
+} // namespace
+
+TEST_F(DiagramMouse, DragToFarOutsideEndsOnTheAxisEnds)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    d->ZoomAll();
+    const double t0 = d->AnsichtTmin().toDouble(), y0 = d->AnsichtYmin(1).toDouble();
+    const double t1 = d->AnsichtTmax().toDouble(), y1 = d->AnsichtYmax(1).toDouble();
+    const QRect r = plot();
+    dragZoom(r.center(), QPoint(-4000, 9000));
+    ASSERT_EQ(d->CurrentZoomLevel(), 1);
+    const ZoomLevel& lv = d->zoomHistory().level(1);
+    const double tEps = (t1 - t0) * 1e-9, yEps = (y1 - y0) * 1e-9;
+    EXPECT_NEAR(lv.t.min, t0, tEps);
+    EXPECT_NEAR(lv.y1.min, y0, yEps);
+    EXPECT_GT(lv.t.max, t0 + (t1 - t0) * 0.4);
+    EXPECT_LT(lv.t.max, t0 + (t1 - t0) * 0.6);
+    EXPECT_NEAR(d->AnsichtTmin().toDouble(), t0, tEps);
+
+    // The other corner: up and right, far away.
+    d->ZoomAll();
+    dragZoom(r.center(), QPoint(9000, -4000));
+    const ZoomLevel& up = d->zoomHistory().level(1);
+    EXPECT_NEAR(up.t.max, t1, tEps);
+    EXPECT_NEAR(up.y1.max, y1, yEps);
+}
+
+TEST_F(DiagramMouse, ClickOrFlatBandMakesNoLevel)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    d->ZoomAll();
+    const QPoint c = plot().center();
+    dragZoom(c, c);
+    EXPECT_EQ(d->CurrentZoomLevel(), 0);
+    dragZoom(c, c + QPoint(80, 0)); // no height
+    EXPECT_EQ(d->CurrentZoomLevel(), 0);
+    dragZoom(c, c + QPoint(0, 50)); // no width
+    EXPECT_EQ(d->CurrentZoomLevel(), 0);
+    EXPECT_FALSE(d->chart().bandShown());
+    // Outside the plot rectangle nothing starts.
+    dragZoom(QPoint(2, 2), c);
+    EXPECT_EQ(d->CurrentZoomLevel(), 0);
+}
+
+TEST_F(DiagramMouse, AllFourDragDirectionsGiveTheSameLevel)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    const QRect r = plot();
+    const QPoint a(r.left() + r.width() / 4, r.top() + r.height() / 3);
+    const QPoint b(r.left() + r.width() * 3 / 4, r.top() + r.height() * 2 / 3);
+    const std::pair<QPoint, QPoint> drags[] = {
+        {a, b}, {b, a}, {QPoint(a.x(), b.y()), QPoint(b.x(), a.y())}, {QPoint(b.x(), a.y()), QPoint(a.x(), b.y())}};
+    std::vector<ZoomLevel> levels;
+    for (const auto& [from, to] : drags) {
+        d->ZoomAll();
+        dragZoom(from, to);
+        ASSERT_EQ(d->CurrentZoomLevel(), 1);
+        levels.push_back(d->zoomHistory().level(1));
+    }
+    for (const ZoomLevel& lv : levels) {
+        EXPECT_LT(lv.t.min, lv.t.max);
+        EXPECT_LT(lv.y1.min, lv.y1.max);
+        EXPECT_DOUBLE_EQ(lv.t.min, levels[0].t.min);
+        EXPECT_DOUBLE_EQ(lv.t.max, levels[0].t.max);
+        EXPECT_DOUBLE_EQ(lv.y1.min, levels[0].y1.min);
+        EXPECT_DOUBLE_EQ(lv.y1.max, levels[0].y1.max);
+    }
+}
+
+TEST_F(DiagramMouse, ZoomY2LeavesTheLeftViewAlone)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    ASSERT_TRUE(add("B", "%rH", ramp(61, 40, 80), {}, 2));
+    d->ZoomAll();
+    const double l0 = d->AnsichtYmin(1).toDouble(), l1 = d->AnsichtYmax(1).toDouble();
+    const double r0 = d->AnsichtYmin(2).toDouble(), r1 = d->AnsichtYmax(2).toDouble();
+    QAction* y2 = d->findChild<QAction*>("ZoomY2");
+    ASSERT_TRUE(y2->isEnabled());
+    y2->trigger();
+    EXPECT_TRUE(d->zoomsRightAxis());
+    EXPECT_FALSE(d->findChild<QAction*>("ZoomY1")->isChecked());
+    const QRect r = plot();
+    dragZoom(r.center(), r.center() + QPoint(100, 60));
+    ASSERT_EQ(d->CurrentZoomLevel(), 1);
+    EXPECT_DOUBLE_EQ(d->AnsichtYmin(1).toDouble(), l0);
+    EXPECT_DOUBLE_EQ(d->AnsichtYmax(1).toDouble(), l1);
+    EXPECT_GT(d->AnsichtYmin(2).toDouble(), r0);
+    EXPECT_LT(d->AnsichtYmax(2).toDouble(), r1);
+    EXPECT_DOUBLE_EQ(d->zoomHistory().level(1).y1.min, d->zoomHistory().level(0).y1.min);
+    // Back to the left axis.
+    d->findChild<QAction*>("ZoomY1")->trigger();
+    EXPECT_FALSE(d->zoomsRightAxis());
+}
+
+TEST_F(DiagramMouse, TheTwentyFirstZoomIsRefusedWithItsBox)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(6001, 0, 6000)));
+    d->ZoomAll();
+    for (int i = 0; i < 20; ++i) {
+        const QRect r = plot();
+        dragZoom(r.topLeft() + QPoint(5, 5), r.bottomRight() - QPoint(5, 5));
+    }
+    ASSERT_EQ(d->CurrentZoomLevel(), 20);
+    const double tmin = d->AnsichtTmin().toDouble();
+    const QRect r = plot();
+    press(r.center());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Max 20 Zooms!");
+    EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::Ok);
+    drag(r.center() + QPoint(50, 50));
+    release(r.center() + QPoint(50, 50));
+    EXPECT_EQ(d->CurrentZoomLevel(), 20);
+    EXPECT_EQ(d->AnsichtTmin().toDouble(), tmin);
+    EXPECT_FALSE(d->chart().bandShown());
+}
+
+TEST_F(DiagramMouse, BandAndCursorMovesNeverReplotTheCurves)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    d->ZoomAll();
+    d->redrawNow();
+    QCoreApplication::processEvents();
+    QSignalSpy replots(chart, SIGNAL(afterReplot()));
+    const QRect r = plot();
+    for (int i = 0; i < 10; ++i)
+        hover(r.topLeft() + QPoint(10 + 30 * i, 20 + 15 * i));
+    press(r.center());
+    drag(r.center() + QPoint(40, 30));
+    EXPECT_TRUE(d->chart().bandShown());
+    EXPECT_EQ(d->chart().bandRect(), QRect(r.center(), r.center() + QPoint(40, 30)));
+    EXPECT_EQ(d->statusText(1), "zoom");
+    EXPECT_EQ(d->statusText(5), "-");
+    EXPECT_TRUE(d->statusText(4).endsWith(QString::fromUtf8("°C")));
+    drag(r.center() + QPoint(90, 70));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replots.count(), 0);
+    release(r.center() + QPoint(90, 70));
+    QCoreApplication::processEvents();
+    EXPECT_GE(replots.count(), 1); // the zoom itself redraws
+}
+
+TEST_F(DiagramMouse, CursorReadsTheNearestPointOfBothAxes)
+{
+    regional::set(RegionalFormats{});
+    ASSERT_TRUE(add("Left", "°C", ramp(11, 0, 10)));
+    ASSERT_TRUE(add("Right", "%rH", ramp(11, 100, 50), {}, 2));
+    d->ZoomAll();
+    // Point 4 of the left series.
+    hover(pixelOf(1, T0 + 3 * Minute, 3) + QPoint(1, 2));
+    EXPECT_EQ(d->statusText(1), "4");
+    EXPECT_EQ(d->statusText(2), formatTime(T0, TimeFormat::ShortDate));
+    EXPECT_EQ(d->statusText(3), "09:03:00");
+    EXPECT_EQ(d->statusText(4), QString::fromUtf8("3°C"));
+    EXPECT_EQ(d->statusText(5), QString::fromUtf8("Left: Temperature [°C]"));
+    EXPECT_TRUE(d->chart().markerShown(Marker::X));
+    EXPECT_DOUBLE_EQ(d->chart().markerPosition(Marker::X), T0 + 3 * Minute);
+    EXPECT_DOUBLE_EQ(d->chart().markerPosition(Marker::Y), 3);
+
+    // Point 9 of the right series: its marker height in left-axis units.
+    hover(pixelOf(2, T0 + 8 * Minute, 60));
+    EXPECT_EQ(d->statusText(1), "9");
+    EXPECT_EQ(d->statusText(4), "60%rH");
+    const double l0 = d->AnsichtYmin(1).toDouble(), l1 = d->AnsichtYmax(1).toDouble();
+    const double r0 = d->AnsichtYmin(2).toDouble(), r1 = d->AnsichtYmax(2).toDouble();
+    EXPECT_NEAR(d->chart().markerPosition(Marker::Y), l0 + (60 - r0) * (l1 - l0) / (r1 - r0), 1e-9);
+}
+
+TEST_F(DiagramMouse, PointNumbersAreRecordNumbersWhenTheClockWentBack)
+{
+    // A manual logger whose clock was set back ten minutes after record 3.
+    const QList<double> x = {T0, T0 + Minute, T0 + 2 * Minute, T0 - 10 * Minute, T0 - 9 * Minute};
+    const QList<double> y = {1, 2, 3, 10, 11};
+    ASSERT_TRUE(add("Manual", "°C", y, x));
+    d->ZoomAll();
+    EXPECT_DOUBLE_EQ(d->chart().pointX(1, 1, 4), T0 - 10 * Minute);
+    EXPECT_DOUBLE_EQ(d->chart().pointY(1, 1, 4), 10);
+    QVector<double> bx, by;
+    d->chart().seriesData(1, 1, bx, by);
+    EXPECT_EQ(QList<double>(by.begin(), by.end()), y);
+
+    hover(pixelOf(1, T0 - 10 * Minute, 10));
+    EXPECT_EQ(d->statusText(1), "4");
+    hover(pixelOf(1, T0 + Minute, 2));
+    EXPECT_EQ(d->statusText(1), "2");
+
+    // A label placed there is attached to record 4 and drawn at its point.
+    ui.inputs.push_back(QString("set back"));
+    d->LabelAddManually();
+    press(pixelOf(1, T0 - 10 * Minute, 10));
+    ASSERT_EQ(d->LabelCount(), 1);
+    EXPECT_EQ(d->LabelPoint(1), 4);
+    EXPECT_EQ(d->chart().labelAnchor(1), QPointF(T0 - 10 * Minute, 10));
+}
+
+TEST_F(DiagramMouse, MarkersStayHiddenWhileTheCursorIsOff)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    d->ZoomAll();
+    const QRect r = plot();
+    hover(r.center());
+    EXPECT_TRUE(d->chart().markerShown(Marker::X));
+    d->ToggleCursor();
+    EXPECT_FALSE(d->chart().markerShown(Marker::X));
+    EXPECT_FALSE(d->chart().markerShown(Marker::Y));
+    hover(r.center() + QPoint(30, 0));
+    EXPECT_FALSE(d->chart().markerShown(Marker::X));
+    dragZoom(r.center(), r.center() + QPoint(100, 80));
+    ASSERT_EQ(d->CurrentZoomLevel(), 1);
+    EXPECT_FALSE(d->chart().markerShown(Marker::X));
+    hover(r.center());
+    EXPECT_FALSE(d->chart().markerShown(Marker::X));
+    EXPECT_TRUE(d->statusBar()->isHidden());
+}
+
+TEST_F(DiagramMouse, PlacingAndEditingLabels)
+{
+    regional::set(RegionalFormats{});
+    ASSERT_TRUE(add("A", "°C", {1.25, 2.5, 3.75, 5}));
+    d->ZoomAll();
+    QSignalSpy changed(d, &Diagram::LabelsChanged);
+    const QPoint p3 = pixelOf(1, T0 + 2 * Minute, 3.75);
+
+    // Cancelled input: no label, but the event.
+    d->findChild<QAction*>("LabelAdd")->trigger();
+    EXPECT_TRUE(d->labelAddMode());
+    press(p3);
+    EXPECT_EQ(d->LabelCount(), 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(d->labelAddMode());
+    EXPECT_FALSE(d->findChild<QAction*>("LabelAdd")->isChecked());
+    ASSERT_EQ(ui.inputRequests.size(), 1u);
+    EXPECT_EQ(ui.inputRequests[0].title, "Add Data Label");
+    EXPECT_EQ(ui.inputRequests[0].prompt, "Enter label text:");
+    EXPECT_EQ(ui.inputRequests[0].initial, formatTime(T0, TimeFormat::ShortDate) + QString::fromUtf8(" 09:02:00, 3.75°C"));
+
+    ui.inputs.push_back(QString("peak"));
+    d->LabelAddManually();
+    press(p3);
+    ASSERT_EQ(d->LabelCount(), 1);
+    EXPECT_EQ(d->LabelText(1), "peak");
+    EXPECT_EQ(d->LabelGroup(1), 1);
+    EXPECT_EQ(d->LabelSeries(1), 1);
+    EXPECT_EQ(d->LabelPoint(1), 3);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(d->findChild<QAction*>("LabelRemove")->isEnabled());
+
+    // Again on the labelled point: the edit question; No keeps the text.
+    ui.answers.push_back(ui::Answer::No);
+    d->LabelAddManually();
+    press(p3);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Point is already labelled:\n'peak'\nEdit label?");
+    EXPECT_EQ(ui.messages[0].icon, ui::Icon::Question);
+    EXPECT_EQ(ui.messages[0].title, "Add Data Label");
+    EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(d->LabelText(1), "peak");
+    EXPECT_EQ(d->LabelCount(), 1);
+    EXPECT_FALSE(d->labelAddMode());
+
+    // Yes and a new text.
+    ui.answers.push_back(ui::Answer::Yes);
+    ui.inputs.push_back(QString("new peak"));
+    d->LabelAddManually();
+    press(p3);
+    EXPECT_EQ(d->LabelText(1), "new peak");
+    EXPECT_EQ(ui.inputRequests.back().title, "Edit Data Label");
+    EXPECT_EQ(ui.inputRequests.back().prompt, "Enter new label text:");
+    EXPECT_EQ(ui.inputRequests.back().initial, "peak");
+    EXPECT_EQ(d->LabelCount(), 1);
+}
+
+TEST_F(DiagramMouse, LabelAddByMember)
+{
+    ASSERT_TRUE(add("A", "°C", {1, 2, 3, 4}));
+    QSignalSpy changed(d, &Diagram::LabelsChanged);
+    EXPECT_TRUE(d->LabelAdd(1, 1, 2, ""));
+    EXPECT_EQ(d->LabelCount(), 0);
+    EXPECT_TRUE(d->LabelAdd(1, 1, 2, "x"));
+    EXPECT_TRUE(d->LabelAdd(1, 1, 2, "y"));
+    EXPECT_EQ(d->LabelCount(), 2);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(DiagramMouse, LabelFollowsItsPointThroughUpdates)
+{
+    ASSERT_TRUE(add("A", "°C", {1, 2, 3, 4}));
+    ASSERT_TRUE(d->LabelAdd(1, 1, 3, "third"));
+    EXPECT_EQ(d->chart().labelAnchor(1), QPointF(T0 + 2 * Minute, 3));
+    QList<double> x = {T0, T0 + Minute, T0 + 5 * Minute, T0 + 6 * Minute};
+    d->SeriesUpdate(0, 1, 1, 4, QVariant::fromValue(x), QVariant::fromValue(QList<QList<double>>{{1, 2, 7.5, 4}}));
+    EXPECT_EQ(d->chart().labelAnchor(1), QPointF(T0 + 5 * Minute, 7.5));
+    EXPECT_TRUE(d->chart().labelVisible(1));
+    // The point becomes a gap: the label is not drawn (and never at 0).
+    d->SeriesUpdate(0, 1, 1, 4, QVariant::fromValue(x), QVariant::fromValue(QList<QList<double>>{{1, 2, 1e308, 4}}));
+    EXPECT_FALSE(d->chart().labelVisible(1));
+    EXPECT_EQ(d->LabelCount(), 1);
+    d->SeriesUpdate(0, 1, 1, 4, QVariant::fromValue(x), QVariant::fromValue(QList<QList<double>>{{1, 2, 6, 4}}));
+    EXPECT_TRUE(d->chart().labelVisible(1));
+}
+
+TEST_F(DiagramMouse, SymbolsOffThenOnRestoresTheConfiguredShapes)
+{
+    ASSERT_TRUE(add("A", "°C", {1, 2, 3}));
+    ASSERT_TRUE(add("B", "°C", {1, 2, 4}, {}, 2));
+    shared().curves[0][0].symbolShape = 5;
+    shared().curves[0][1].symbolShape = 12;
+    QSignalSpy changed(d, &Diagram::SymbolsChanged);
+    d->SetSymbole(true);
+    EXPECT_EQ(d->chart().symbolShape(1, 1), 5);
+    EXPECT_EQ(d->chart().symbolShape(1, 2), 12);
+    d->ToggleSymbole();
+    EXPECT_EQ(d->chart().symbolShape(1, 1), 1);
+    EXPECT_EQ(d->chart().symbolShape(1, 2), 1);
+    EXPECT_FALSE(d->IsShowingSymbols());
+    d->ToggleSymbole();
+    EXPECT_EQ(d->chart().symbolShape(1, 1), 5);
+    EXPECT_EQ(d->chart().symbolShape(1, 2), 12);
+    EXPECT_EQ(changed.count(), 3);
+    shared().curves[0][0] = defaultCurveStyle(1, 1);
+    shared().curves[0][1] = defaultCurveStyle(1, 2);
+}
+
+TEST_F(DiagramMouse, CtrlCCopiesTheChartPicture)
+{
+    ASSERT_TRUE(add("A", "°C", {1, 2, 3}));
+    QApplication::clipboard()->clear();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QCoreApplication::sendEvent(chart, &key);
+    const QPixmap copied = QApplication::clipboard()->pixmap();
+    EXPECT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(), chart->size());
+}
