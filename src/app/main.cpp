@@ -8,7 +8,9 @@
 #include "ordalink/Ordalink.h"
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
+#include "shell/Icons.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramVersion.h"
 #include "shell/SingleInstance.h"
 #include "shell/frm_ConfigSprache.h"
 #include "shell/frm_WaitProgress.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -30,11 +33,39 @@ QString busOption(const QStringList& args)
 
 void printUsage()
 {
-    std::fputs("Usage: korvexlog [--bus=demo|demo:FILE.json|serial] [FILE.bmd ...]\n"
+    std::fputs("Usage: korvexlog [OPTION]... [FILE.bmd [FILE.bmd]]\n"
+               "Control software for measuring instruments on the Ordalink bus: live values,\n"
+               "clocks, logger read-out, measurement data files, CSV export, reports, diagrams.\n"
+               "\n"
+               "  --bus=serial          the instrument bus on the configured serial port (default)\n"
+               "  --bus=serial:DEVICE   the instrument bus on DEVICE (e.g. a korvexlog-sim pty)\n"
                "  --bus=demo            simulated instruments (built-in set)\n"
                "  --bus=demo:FILE.json  simulated instruments described in FILE.json\n"
-               "  --bus=serial          the instrument bus on the configured serial port (default)\n",
+               "  -h, --help            show this help and exit\n"
+               "      --version         show the version and exit\n"
+               "\n"
+               "Up to two measurement data files (.bmd) are opened at start, each in a window\n"
+               "of its own. A second start brings the running program to the front and ends.\n"
+               "Settings: $XDG_CONFIG_HOME/KorvexLog/ (usually ~/.config/KorvexLog/).\n",
                stdout);
+}
+
+// --help and --version are answered before any window system is touched, so
+// they work without a display.
+int answerInfoOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            printUsage();
+            return 0;
+        }
+        if (std::strcmp(a, "--version") == 0) {
+            printProgramVersion("korvexlog");
+            return 0;
+        }
+    }
+    return -1;
 }
 
 // Connects the shell's seams to the windows and dialogs of the other folders.
@@ -62,14 +93,17 @@ void wireHooks()
 
 int main(int argc, char** argv)
 {
+    if (const int rc = answerInfoOption(argc, argv); rc >= 0)
+        return rc;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KorvexLog"));
     QApplication::setApplicationName(QStringLiteral("KorvexLog"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVEXLOG_VERSION_TEXT));
+    // Lets the desktop match the windows to the installed launcher and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvexlog"));
+    QApplication::setWindowIcon(programIcon());
     const QStringList args = QApplication::arguments().mid(1);
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        printUsage();
-        return 0;
-    }
 
     SingleInstance single(SingleInstance::defaultKey());
     if (single.notifyRunningInstance())

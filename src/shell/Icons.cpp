@@ -128,22 +128,20 @@ QIcon toolbarIcon(const QString& key)
     return icon;
 }
 
+QIcon programIcon()
+{
+    // The application icon's PNG sizes, rendered from its SVG at build time
+    // (the same pictures the desktop shows for the installed launcher).
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            i.addFile(QStringLiteral(":/appicon/korvexlog-%1.png").arg(size), QSize(size, size));
+        return i;
+    }();
+    return icon;
+}
+
 QPixmap logoPixmap(int size)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-    QLinearGradient g(0, 0, 64, 64);
-    g.setColorAt(0, QColor(40, 110, 190));
-    g.setColorAt(1, QColor(20, 60, 120));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(10, 44), QPointF(22, 28), QPointF(32, 36), QPointF(44, 16), QPointF(54, 24)}));
-    p.setPen(QPen(QColor(250, 200, 80), 3));
-    p.drawLine(QPointF(10, 52), QPointF(54, 52));
-    return pm;
+    return programIcon().pixmap(size, size);
 }

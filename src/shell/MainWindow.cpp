@@ -41,7 +41,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
 {
     g_main = this;
     setObjectName("MDI");
-    setWindowIcon(QIcon(logoPixmap(64)));
+    setWindowIcon(programIcon());
     mdi_ = new QMdiArea(this);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

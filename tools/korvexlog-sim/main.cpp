@@ -1,6 +1,7 @@
 // korvexlog-sim: serves simulated instruments on a pseudo-terminal.
 //
 //   korvexlog-sim [--quiet] [FILE.json]
+//   korvexlog-sim --help | --version
 //
 // Without a file the built-in instrument set is served. The program prints
 // the terminal's device path; start KorvexLog with
@@ -9,6 +10,7 @@
 
 #include "ordalink/PtyServer.h"
 #include "ordalink/SimBus.h"
+#include "shell/ProgramVersion.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,7 +34,15 @@ int main(int argc, char** argv)
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             std::puts("Usage: korvexlog-sim [--quiet] [FILE.json]\n"
                       "Serves simulated instruments (the built-in set, or those described in\n"
-                      "FILE.json) on a pseudo-terminal and prints its device path.");
+                      "FILE.json) on a pseudo-terminal and prints its device path; start\n"
+                      "korvexlog --bus=serial:PATH to reach them. Ends on SIGINT or SIGTERM.\n"
+                      "\n"
+                      "  --quiet     print only the device path\n"
+                      "  -h, --help  show this help and exit\n"
+                      "  --version   show the version and exit");
+            return 0;
+        } else if (a == QLatin1String("--version")) {
+            printProgramVersion("korvexlog-sim");
             return 0;
         } else {
             file = a;

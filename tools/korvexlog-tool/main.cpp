@@ -21,6 +21,7 @@
 #include "data/RecordTimeText.h"
 #include "platform/PathText.h"
 #include "platform/RegionalFormats.h"
+#include "shell/ProgramVersion.h"
 #include "shell/Texts.h"
 
 #include <QCoreApplication>
@@ -37,14 +38,34 @@ using namespace kxdata;
 
 namespace {
 
+const char kUsage[] =
+    "usage: korvexlog-tool info FILE.bmd\n"
+    "       korvexlog-tool csv FILE.bmd OUT.csv [--divider comma|tab|semicolon|space]\n"
+    "                          [--decimal comma|point] [--eol none|cr|lf|crlf]\n"
+    "                          [--date number|text|iso] [--language DEU|ENG|CZH|SPA|FRA]\n"
+    "       korvexlog-tool --help | --version\n";
+
 int usage()
 {
-    std::fputs("usage: korvexlog-tool info FILE.bmd\n"
-               "       korvexlog-tool csv FILE.bmd OUT.csv [--divider comma|tab|semicolon|space]\n"
-               "                          [--decimal comma|point] [--eol none|cr|lf|crlf]\n"
-               "                          [--date number|text|iso] [--language DEU|ENG|CZH|SPA|FRA]\n",
-               stderr);
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help()
+{
+    std::fputs(kUsage, stdout);
+    std::fputs("\n"
+               "Works on KorvexLog measurement data files (.bmd) with the program's own reader\n"
+               "and exporter.\n"
+               "  info   prints a JSON summary: channels, records, first and last time, comment,\n"
+               "         L-Id texts\n"
+               "  csv    writes the CSV export the program writes for the file; options not\n"
+               "         given take the export's defaults (semicolon, the locale's decimal\n"
+               "         separator, CR LF, day numbers) and English texts\n"
+               "\n"
+               "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage.\n",
+               stdout);
+    return 0;
 }
 
 void error(const QString& text)
@@ -193,6 +214,12 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
+    if ((command == "--help" || command == "-h") && args.isEmpty())
+        return help();
+    if (command == "--version" && args.isEmpty()) {
+        printProgramVersion("korvexlog-tool");
+        return 0;
+    }
     if (command == "info" && args.size() == 1)
         return info(args[0]);
     if (command == "csv")
