@@ -9,6 +9,7 @@
 #include "ordalink/Ordalink.h"
 #include "platform/DayNumber.h"
 #include "platform/UiServices.h"
+#include "print/frm_Print.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/RecentFileMenu.h"
@@ -1216,7 +1217,17 @@ void frm_QDM::mnu_DSpeichern_Click()
 
 void frm_QDM::mnu_DDrucken_Click()
 {
-    // The print dialog is hooked in once printing exists.
+    if (commandsBlocked() || data_.P_Daten_Datensaetze() < 1)
+        return;
+    print::ReportWindow w;
+    w.MyName = MyName();
+    w.P_DatenDatei = P_DatenDatei();
+    w.DatenKommentar = data_.DatenKommentar();
+    w.P_LoggerID = data_.GeraeteID;
+    w.P_LoggerTyp = data_.P_LoggerTyp;
+    w.P_ProgVersion = progVersion_;
+    w.DatenAnzeigebereich = DatenAnzeigebereich();
+    print::showTablePrintDialog(this, windowTitle(), w, data_);
 }
 
 void frm_QDM::LoggerStore()

@@ -10,6 +10,15 @@
 //       defaults (semicolon, the decimal point of the user's locale, CR LF,
 //       day numbers) and English texts. The window caption is the file's
 //       absolute path shortened as the program shortens captions.
+//   korvexlog-tool print FILE.bmd OUT.pdf [--report table|diagram]
+//       [--records FIRST:LAST] [--orientation portrait|landscape]
+//       [--margins TOP,BOTTOM,LEFT,RIGHT] [--no-printdate] [--no-comment]
+//       [--no-info] [--no-path] [--language DEU|ENG|CZH|SPA|FRA]
+//       prints the program's table report (or a diagram report of every
+//       data channel) of a window opened on FILE.bmd into a PDF on A4, with
+//       the print dialog's default choices unless told otherwise. Records
+//       are numbered from 1, both ends included. Margins the dialog would
+//       refuse are refused with its texts, and no PDF is written.
 //
 // Unit, kind and error texts come from the bus library's helpers (the demo
 // bus's texts). Exit status: 0 success, 1 a file could not be read or
@@ -19,11 +28,18 @@
 #include "data/CsvExport.h"
 #include "data/DataTexts.h"
 #include "data/RecordTimeText.h"
+#include "devicewindow/LiveValues.h"
+#include "diagram/Diagram.h"
 #include "platform/PathText.h"
+#include "platform/UiServices.h"
+#include "print/PrintJob.h"
+#include "print/PrintSettings.h"
+#include "print/ReportLayout.h"
 #include "platform/RegionalFormats.h"
 #include "shell/ProgramVersion.h"
 #include "shell/Texts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -33,6 +49,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 using namespace kxdata;
 
@@ -43,6 +60,10 @@ const char kUsage[] =
     "       korvexlog-tool csv FILE.bmd OUT.csv [--divider comma|tab|semicolon|space]\n"
     "                          [--decimal comma|point] [--eol none|cr|lf|crlf]\n"
     "                          [--date number|text|iso] [--language DEU|ENG|CZH|SPA|FRA]\n"
+    "       korvexlog-tool print FILE.bmd OUT.pdf [--report table|diagram] [--records FIRST:LAST]\n"
+    "                          [--orientation portrait|landscape] [--margins TOP,BOTTOM,LEFT,RIGHT]\n"
+    "                          [--no-printdate] [--no-comment] [--no-info] [--no-path]\n"
+    "                          [--language DEU|ENG|CZH|SPA|FRA]\n"
     "       korvexlog-tool --help | --version\n";
 
 int usage()
@@ -62,8 +83,12 @@ int help()
                "  csv    writes the CSV export the program writes for the file; options not\n"
                "         given take the export's defaults (semicolon, the locale's decimal\n"
                "         separator, CR LF, day numbers) and English texts\n"
+               "  print  writes the program's table report (or a diagram of every data channel)\n"
+               "         as a PDF on A4 with the print dialog's defaults; records are numbered\n"
+               "         from 1, both ends included\n"
                "\n"
-               "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage.\n",
+               "Exit status: 0 success, 1 a file could not be read or written, margins refused\n"
+               "or a report that does not fit the page (no PDF is left behind), 2 wrong usage.\n",
                stdout);
     return 0;
 }
@@ -205,12 +230,206 @@ int csv(const QStringList& args)
     return 0;
 }
 
+// Messages of the program's code go to standard error; nothing waits for
+// a person.
+class ConsoleUi : public ui::UiServices {
+public:
+    ui::Answer message(QWidget*, const QString& text, ui::Icon, const QString&, ui::Buttons) override
+    {
+        error(text);
+        return ui::Answer::Ok;
+    }
+    std::optional<QString> openFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    bool choosePrinter(QWidget*, QPrinter*) override { return false; }
+    int execDialog(QDialog*) override { return 0; }
+    void setBusyPointer(bool) override {}
+    void processEvents() override {}
+    void paintPending() override {}
+};
+
+// A diagram of every data channel of the set (not the L-Id channel), as the
+// program plots a channel: error-marked values become holes.
+void fillDiagram(Diagram& d, const MeasurementDataSet& set, const QString& caption)
+{
+    const int32_t n = set.P_Daten_Datensaetze();
+    QList<double> x(n);
+    for (int32_t r = 1; r <= n; ++r)
+        x[r - 1] = set.Daten_T(r);
+    const bool batched = d.IsBatched();
+    d.setIsBatched(true);
+    for (int c = 1; c <= set.DatenKanalzahl(); ++c) {
+        if (set.isLidChannel(c))
+            continue;
+        QList<double> y(n);
+        for (int32_t r = 1; r <= n; ++r) {
+            const double v = set.Daten_Y(c, r);
+            y[r - 1] = isErrorMarker(v) ? 1e308 : v;
+        }
+        d.SeriesAdd(caption, 0, 1, static_cast<short>(c), n, QVariant::fromValue(x), QVariant::fromValue(y),
+                    set.DatenEinheit(c), set.DatenMessart(c), false, 0, 0);
+    }
+    d.ZoomAll();
+    d.setIsBatched(batched);
+}
+
+bool parseRecords(const QString& v, int32_t& first, int32_t& last)
+{
+    const QStringList parts = v.split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return false;
+    bool ok1 = false, ok2 = false;
+    first = parts[0].toInt(&ok1);
+    last = parts[1].toInt(&ok2);
+    // LAST = FIRST - 1 asks for an empty table.
+    return ok1 && ok2 && first >= 1 && last >= first - 1;
+}
+
+int printReport(const QStringList& args)
+{
+    if (args.size() < 2)
+        return usage();
+    const QString in = args[0];
+    const QString out = args[1];
+    print::PrintSettings st; // the dialog's defaults
+    print::ReportOptions options;
+    QString language = QStringLiteral("ENG");
+    bool diagram = false;
+    bool allRecords = true;
+    int32_t first = 1, last = 0;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString opt = args[i];
+        if (opt == "--no-printdate") {
+            options.printDate = false;
+            continue;
+        }
+        if (opt == "--no-comment") {
+            options.remark = false;
+            continue;
+        }
+        if (opt == "--no-info") {
+            options.info = false;
+            continue;
+        }
+        if (opt == "--no-path") {
+            options.path = false;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return usage();
+        const QString v = args[++i];
+        if (opt == "--report" && (v == "table" || v == "diagram")) {
+            diagram = v == "diagram";
+        } else if (opt == "--records" && parseRecords(v, first, last)) {
+            allRecords = false;
+        } else if (opt == "--orientation" && (v == "portrait" || v == "landscape")) {
+            st.orientation = v == "portrait" ? 1 : 2;
+        } else if (opt == "--margins" && v.split(QLatin1Char(',')).size() == 4) {
+            const QStringList m = v.split(QLatin1Char(','));
+            st.spaceTop = m[0];
+            st.spaceBottom = m[1];
+            st.spaceLeft = m[2];
+            st.spaceRight = m[3];
+        } else if (opt == "--language" && QStringList{"DEU", "ENG", "CZH", "SPA", "FRA"}.contains(v)) {
+            language = v;
+        } else {
+            return usage();
+        }
+    }
+    texts::setLanguageOffset(texts::offsetForLanguageCode(language));
+    ConsoleUi console;
+    ui::install(&console);
+    struct Restore {
+        ~Restore() { ui::install(nullptr); }
+    } restore;
+
+    MeasurementDataSet set;
+    BmdReadResult res;
+    if (!load(in, set, res))
+        return 1;
+    set.ZahlenformateBestimmen();
+
+    const QPageLayout::Orientation orientation =
+        st.orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
+    std::unique_ptr<print::PrintJob> job = print::PrintJob::forPdf(out, orientation);
+    const QString margins[4] = {st.spaceTop, st.spaceBottom, st.spaceLeft, st.spaceRight};
+    const print::MarginCheck check = print::RaenderPruefen(job->pageSizeMm(), margins);
+    if (!check.ok) {
+        error(texts::T(check.text));
+        return 1;
+    }
+
+    const QString path = QFileInfo(in).absoluteFilePath();
+    print::ReportResult result;
+    if (!diagram) {
+        print::ReportWindow w;
+        w.MyName = ShortenPath(path, 100);
+        w.P_DatenDatei = true;
+        w.DatenKommentar = set.DatenKommentar();
+        w.P_LoggerID = set.GeraeteID;
+        w.P_LoggerTyp = set.P_LoggerTyp;
+        w.DatenAnzeigebereich = devicewindow::DatenAnzeigebereich(set);
+        if (allRecords) {
+            first = 1;
+            last = set.P_Daten_Datensaetze();
+        }
+        last = std::min(last, set.P_Daten_Datensaetze());
+        result = print::printTable(*job, check.frame, options, w, set, first, last);
+    } else {
+        if (!allRecords)
+            error(QStringLiteral("--records applies to the table report; the diagram shows every record"));
+        Diagram control;
+        control.resize(1200, 800);
+        control.SetLanguage(static_cast<short>(texts::languageOffset()));
+        control.setTimeZoneDeactivated(true);
+        const QString caption = ShortenPath(path, 100);
+        fillDiagram(control, set, caption);
+        control.setTitel(QFileInfo(in).fileName());
+        print::DiagramReportSource source;
+        source.window.MyName = control.Titel();
+        source.window.deviceWindow = false;
+        source.diagram = &control;
+        source.sourceWindow = [&](int) -> std::optional<print::DiagramSourceBlock> {
+            print::DiagramSourceBlock b;
+            b.P_DatenDatei = true;
+            b.caption = caption;
+            b.lbl_Typ = set.typeLabel();
+            b.DatenAnzeigebereich = devicewindow::DatenAnzeigebereich(set);
+            b.DatenKommentar = set.DatenKommentar();
+            return b;
+        };
+        options.path = false;
+        result = print::printDiagram(*job, check.frame, options, source);
+    }
+    if (result.error)
+        error(QStringLiteral("%1: error %2: %3").arg(out).arg(result.error.number).arg(result.error.description));
+    if (!result.ok) {
+        error(texts::T(diagram ? 1725 : 1726));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // The print command draws with the program's fonts and may host a
+    // diagram control: it needs the GUI classes, but no screen.
+    const bool gui = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    if (gui && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (gui)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
@@ -220,6 +439,8 @@ int main(int argc, char** argv)
         printProgramVersion("korvexlog-tool");
         return 0;
     }
+    if (command == "print")
+        return printReport(args);
     if (command == "info" && args.size() == 1)
         return info(args[0]);
     if (command == "csv")
