@@ -130,13 +130,19 @@ void recordRange(const kxdata::MeasurementDataSet& set, double from, double to, 
         return;
     }
     first = n;
+    bool inRange = false;
     for (int32_t r = 1; r <= n; ++r) {
         if (!(set.Daten_T(r) < from)) {
             first = r;
+            inRange = true;
             break;
         }
     }
     last = first - 1;
+    // A range after the last record holds none (the last record stays the
+    // start, but is not printed).
+    if (!inRange)
+        return;
     while (last < n && !(set.Daten_T(last + 1) > to))
         ++last;
 }

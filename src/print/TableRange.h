@@ -46,7 +46,8 @@ RangeCheck TabellenbereichPruefen(const RangeTexts& texts, const kxdata::Measure
 
 // The record numbers of the range [from, to] (day numbers): the first record
 // not before `from` (the last record when none is) and the last record from
-// there on not after `to`.
+// there on not after `to`; none (last = first - 1) when no record lies in
+// the range.
 void recordRange(const kxdata::MeasurementDataSet& set, double from, double to, int32_t& first, int32_t& last);
 
 } // namespace print
