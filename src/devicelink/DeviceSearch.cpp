@@ -32,8 +32,10 @@ QString waitLabelText(int port)
 {
     QString text = T(1022) + QString::number(port);
     const QString name = PortNameLesen(port);
+    // The name goes on a line of its own (a bare carriage return does not
+    // break a line in a label here).
     if (name != T(1008))
-        text += QStringLiteral(": \r") + name;
+        text += QStringLiteral(": \n") + name;
     return text;
 }
 

@@ -19,6 +19,22 @@
 
 using texts::T;
 
+namespace {
+
+// The name a port is listed with: the name the user stored for it, else the
+// device behind it (on Linux "/dev/ttyUSB0" tells more than a COM number),
+// else text 1008.
+QString portShownName(int port)
+{
+    const QString stored = PortNameLesen(port);
+    if (stored != T(1008))
+        return stored;
+    const QString device = ordalink::bus().portDevice(static_cast<int16_t>(port));
+    return device.isEmpty() ? stored : device;
+}
+
+} // namespace
+
 frm_ConfigCom::frm_ConfigCom(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -81,7 +97,7 @@ void frm_ConfigCom::load()
     cmb_ComPorts->clear();
     for (int i = 0; i < ports_.size(); ++i) {
         const int port = ports_[i];
-        cmb_ComPorts->addItem(T(1400) + QString::number(port) + QStringLiteral(": ") + PortNameLesen(port),
+        cmb_ComPorts->addItem(T(1400) + QString::number(port) + QStringLiteral(": ") + portShownName(port),
                               port);
         if (port == st.ComPort && chosen < 0)
             chosen = i;
@@ -93,13 +109,13 @@ void frm_ConfigCom::load()
     if (chosen < 0)
         chosen = 0;
     cmb_ComPorts->setCurrentIndex(chosen);
-    txb_PortBezeichnung->setText(PortNameLesen(ports_[chosen]));
+    txb_PortBezeichnung->setText(portShownName(ports_[chosen]));
 }
 
 void frm_ConfigCom::entrySelected(int index)
 {
     if (index >= 0 && index < ports_.size())
-        txb_PortBezeichnung->setText(PortNameLesen(ports_[index]));
+        txb_PortBezeichnung->setText(portShownName(ports_[index]));
 }
 
 int frm_ConfigCom::selectedPort() const

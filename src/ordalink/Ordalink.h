@@ -57,6 +57,9 @@ public:
     virtual void SetAdditionalDelay(int32_t delay) = 0;
     // Fills up to kPortListSize port numbers; `count` receives their number.
     virtual void SearchForComPorts(int16_t* ports, int16_t& count) = 0;
+    // The device behind port number `port` (e.g. "/dev/ttyUSB0"), or ""
+    // when the transport has none to name.
+    virtual QString portDevice(int16_t port) { (void)port; return QString(); }
     // Turns two 16-bit words of an instrument's calibration memory into a day
     // number.
     virtual int16_t ConvertIntsToDate(int32_t word1, int32_t word2, double& date) = 0;

@@ -65,10 +65,7 @@ int16_t SerialBus::OLOpenCom(int16_t port, int32_t baud, int16_t bits)
     const int setting = lineSettingOf(baud, bits);
     if (setting == 0)
         return kInvalidParameter;
-    QString device;
-    for (const auto& p : ports())
-        if (p.first == port)
-            device = p.second;
+    const QString device = portDevice(port);
     if (device.isEmpty())
         return kPortCannotOpen;
     port_.setPortName(device);
@@ -225,6 +222,16 @@ int16_t SerialBus::OLTransmitString(int16_t address, int16_t code, int16_t&, cha
 int16_t SerialBus::GetVersionNumber() { return DemoBus::kVersion; }
 
 void SerialBus::SetAdditionalDelay(int32_t delay) { delay_ = delay; }
+
+QString SerialBus::portDevice(int16_t port)
+{
+    if (!fixedDevice_.isEmpty())
+        return fixedDevice_;
+    for (const auto& p : ports())
+        if (p.first == port)
+            return p.second;
+    return QString();
+}
 
 void SerialBus::SearchForComPorts(int16_t* ports, int16_t& count)
 {

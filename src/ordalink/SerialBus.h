@@ -7,7 +7,10 @@
 // by their device names: ttyS<n> is port n + 1, ttyUSB<n> port 65 + n,
 // ttyACM<n> port 129 + n, COM<n> (Windows) port n; other ports follow from
 // 193 in name order. Given a fixed device (--bus=serial:/dev/pts/3, as
-// korvexlog-sim prints it) that device is the only port, number 1.
+// korvexlog-sim prints it) that device is the only port listed, number 1,
+// and opening any port number opens it: the port stored in the settings
+// (COM2 after a first start on the demo bus, say) must not stand between
+// the user and the device named on the command line.
 //
 // Line settings: OLOpenCom(port, 4800, 8) opens at 4800 baud,
 // OLOpenCom(port, 3840, 10) at 38400 baud, both 8N1. A bus that does not
@@ -44,6 +47,8 @@ public:
     int16_t GetVersionNumber() override;
     void SetAdditionalDelay(int32_t delay) override;
     void SearchForComPorts(int16_t* ports, int16_t& count) override;
+    // With a fixed device that device, whatever the number.
+    QString portDevice(int16_t port) override;
 
     // The machine's ports as (number, device path), by the numbering above.
     static std::vector<std::pair<int16_t, QString>> machinePorts();

@@ -29,7 +29,14 @@ public:
     std::vector<int16_t> present;
     std::map<int16_t, int16_t> openStatus; // port -> status; others open fine
     std::vector<int16_t> opened;
+    std::map<int16_t, QString> devices; // port -> device path
     int closes = 0;
+
+    QString portDevice(int16_t port) override
+    {
+        const auto it = devices.find(port);
+        return it == devices.end() ? QString() : it->second;
+    }
 
     void SearchForComPorts(int16_t* ports, int16_t& count) override
     {
@@ -100,6 +107,26 @@ TEST_F(ConfigComTest, FirstStartPreselectsCom2AndListsNamesInTheCurrentLanguage)
     EXPECT_EQ(dlg.txb_PortBezeichnung->text(), "Enter New Name");
     dlg.cmb_ComPorts->setCurrentIndex(2);
     EXPECT_EQ(dlg.txb_PortBezeichnung->text(), "Climate chamber");
+}
+
+// Serial ports have no names of their own on Linux: the device stands in for
+// the name until the user stores one.
+TEST_F(ConfigComTest, PortWithoutStoredNameShowsItsDevice)
+{
+    bus->present = {1, 65, 66};
+    bus->devices = {{65, "/dev/ttyUSB0"}, {66, "/dev/ttyUSB1"}};
+    PortNameSpeichern(66, "Climate chamber");
+    appState().ComPort = 65;
+    frm_ConfigCom dlg;
+    ASSERT_EQ(dlg.cmb_ComPorts->count(), 3);
+    EXPECT_EQ(dlg.cmb_ComPorts->itemText(0), "COM1: Enter New Name");
+    EXPECT_EQ(dlg.cmb_ComPorts->itemText(1), "COM65: /dev/ttyUSB0");
+    EXPECT_EQ(dlg.cmb_ComPorts->itemText(2), "COM66: Climate chamber");
+    EXPECT_EQ(dlg.txb_PortBezeichnung->text(), "/dev/ttyUSB0");
+    dlg.cmb_ComPorts->setCurrentIndex(2);
+    EXPECT_EQ(dlg.txb_PortBezeichnung->text(), "Climate chamber");
+    dlg.cmb_ComPorts->setCurrentIndex(0);
+    EXPECT_EQ(dlg.txb_PortBezeichnung->text(), "Enter New Name");
 }
 
 TEST_F(ConfigComTest, StoredPortIsPreselectedAndAMissingOneFallsToTheFirstEntry)

@@ -5,10 +5,12 @@
 #include "ordalink/DemoBus.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "shell/Settings.h"
 #include "shell/Texts.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -165,6 +167,24 @@ TEST_F(SearchTest, ListsAcceptedInstrumentsInBusOrderAndOpensTheChecked)
         dlg->Suchen();
         EXPECT_EQ(dlg->chk_QDM.size(), 2);
     });
+}
+
+TEST_F(SearchTest, WaitTextPutsTheStoredPortNameOnALineOfItsOwn)
+{
+    useInstruments({instrumentJson(3, "0x33100101")});
+    for (const QString& name : {QStringLiteral("Climate chamber"), T(1008)}) {
+        SCOPED_TRACE(name.toStdString());
+        PortNameSpeichern(1, name);
+        devicesearch::found().clear();
+        appState().FoundCount = 0; // the dialog searches anew
+        QString shown;
+        showDialog([&](frm_QDMOeffnen* dlg) { shown = dlg->findChild<QLabel*>("lbl_Warten")->text(); });
+        frm_QDMOeffnen::unloadInstance();
+        const QStringList lines = shown.split('\n');
+        EXPECT_EQ(lines[0], T(1022) + (name == T(1008) ? "1" : "1: "));
+        EXPECT_EQ(lines.size(), name == T(1008) ? 1 : 2);
+        EXPECT_EQ(lines.value(1), name == T(1008) ? QString() : name);
+    }
 }
 
 TEST_F(SearchTest, NothingListedShowsNoInstrumentsAndClosesThePort)

@@ -119,6 +119,22 @@ TEST(SerialTransport, ProgramCallsOverThePtyMatchTheInProcessInstruments)
     EXPECT_EQ(send(serial, 1, 208).status, kPortNotOpen);
 }
 
+// korvexlog --bus=serial:DEVICE: the device is the interface whatever port
+// number the settings hold.
+TEST(SerialTransport, FixedDeviceOpensWhateverPortIsStored)
+{
+    Simulator sim(loadFixture("logger-64000.json"));
+    ASSERT_TRUE(sim.start());
+    SerialBus serial(sim.path());
+    for (int16_t port : {int16_t(1), int16_t(2), int16_t(65)}) {
+        SCOPED_TRACE(port);
+        ASSERT_EQ(openInterface(serial, port), 0);
+        EXPECT_EQ(serial.OLSysinit(0), 1);
+        EXPECT_EQ(serial.portDevice(port), sim.path());
+        serial.OLCloseCom();
+    }
+}
+
 TEST(SerialTransport, SecondLineSettingLIdTextsAndTimeouts)
 {
     auto bus = sim::builtInSimBus();
@@ -184,8 +200,12 @@ TEST(SerialTransport, FramesSurviveNoiseAndRejectDamage)
 TEST(SerialTransport, PortsAreNumberedFromTheirDeviceNames)
 {
     const auto ports = SerialBus::machinePorts();
+    SerialBus machine;
     for (size_t i = 1; i < ports.size(); ++i)
         EXPECT_LT(ports[i - 1].first, ports[i].first);
+    for (const auto& p : ports)
+        EXPECT_EQ(machine.portDevice(p.first), p.second);
+    EXPECT_EQ(machine.portDevice(0), QString());
     for (const auto& p : ports) {
         EXPECT_GE(p.first, 1);
         EXPECT_LE(p.first, 256);
