@@ -85,7 +85,8 @@ MDI::~MDI()
 
 void MDI::buildActions()
 {
-    auto* tb = addToolBar(QStringLiteral("toolbar"));
+    auto* tb = addToolBar(QString()); // titled with the other texts
+    toolbar_ = tb;
     tb->setObjectName("Toolbar1");
     tb->setMovable(false);
     tb->setIconSize(QSize(24, 24));
@@ -144,8 +145,9 @@ void MDI::buildMenus()
             shellHooks().openLanguageDialog(this);
     });
 
-    menuInfo_ = new QMenu(this);
-    actInfo_ = menuInfo_->addAction(QString(), this, &MDI::showAbout);
+    actInfo_ = new QAction(this);
+    actInfo_->setObjectName("mnu_Info");
+    connect(actInfo_, &QAction::triggered, this, &MDI::showAbout);
 
     windowMenu_ = new QMenu(this);
     windowMenu_->setObjectName("mnu_Fenster");
@@ -165,7 +167,7 @@ void MDI::buildMenus()
         }
     });
 
-    ownMenus_ = {menuFile_, menuInstrument_, menuConfig_, menuInfo_};
+    ownMenus_ = {menuFile_, menuInstrument_, menuConfig_};
     refreshMenuBar();
 }
 
@@ -183,8 +185,8 @@ void MDI::setTexts()
     menuConfig_->setTitle(T(1150));
     actInterface_->setText(T(1151));
     actLanguage_->setText(T(1152));
-    menuInfo_->setTitle(T(1199));
-    actInfo_->setText(T(1199).remove('&'));
+    actInfo_->setText(T(1199));
+    toolbar_->setWindowTitle(T(1193).remove('&'));
     windowMenu_->setTitle(T(1170));
     const QHash<QString, int> tips = {{"open", 1310}, {"save", 1311}, {"print", 1316}, {"search", 1312},
                                       {"store", 1320}, {"start", 1319}, {"stop", 1318}, {"read", 1313},
@@ -565,17 +567,21 @@ void MDI::refreshMenuBar()
         active = dynamic_cast<IChildWindow*>(sub->widget());
     const QList<QMenu*> menus = active ? active->menus() : QList<QMenu*>();
     if (menus.isEmpty()) {
-        for (QMenu* m : ownMenus_) {
-            if (m == menuInfo_ && !mdi_->subWindowList().isEmpty())
-                mb->addMenu(windowMenu_);
+        for (QMenu* m : ownMenus_)
             mb->addMenu(m);
-        }
+        if (!mdi_->subWindowList().isEmpty())
+            mb->addMenu(windowMenu_);
+        mb->addAction(actInfo_);
     } else {
-        // The Window menu goes before the last menu (Info), as usual.
+        // The Window menu goes before the last menu (Info), as usual. A
+        // child's Info menu shows as the one Info item of the bar.
         for (int i = 0; i < menus.size(); ++i) {
             if (i == menus.size() - 1 && menus.size() > 1)
                 mb->addMenu(windowMenu_);
-            mb->addMenu(menus[i]);
+            if (menus[i]->objectName() == QLatin1String("mnu_Info"))
+                mb->addAction(actInfo_);
+            else
+                mb->addMenu(menus[i]);
         }
         if (menus.size() == 1)
             mb->addMenu(windowMenu_);

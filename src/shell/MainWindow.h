@@ -14,6 +14,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
+class QToolBar;
 
 class MDI : public QMainWindow {
     Q_OBJECT
@@ -55,6 +56,9 @@ public:
     // "COM" + port in panel 3.
     void showPort(int port);
 
+    // Menu captions, toolbar title and tooltips, status bar tooltips and the
+    // port panel in the selected language.
+    void setTexts();
     // Shows the about box.
     void showAbout();
     // Exit from the File menu.
@@ -72,7 +76,6 @@ protected:
 private:
     void buildActions();
     void buildMenus();
-    void setTexts();
     void toolbarClicked(const QString& key);
     // Window menu: tile the open children (stacked, or side by side) and line
     // up the minimised ones.
@@ -93,7 +96,6 @@ private:
     QMenu* menuFile_ = nullptr;
     QMenu* menuInstrument_ = nullptr;
     QMenu* menuConfig_ = nullptr;
-    QMenu* menuInfo_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QAction* actOpen_ = nullptr;
     QAction* actOpenView_ = nullptr;
@@ -103,7 +105,10 @@ private:
     QAction* actInstrumentOpen_ = nullptr;
     QAction* actInterface_ = nullptr;
     QAction* actLanguage_ = nullptr;
+    // Info opens the about box straight from the menu bar, in the frame's
+    // own menus and in place of a child window's Info menu.
     QAction* actInfo_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     QList<QAction*> recentActions_;
     bool inTick_ = false;

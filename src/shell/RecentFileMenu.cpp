@@ -33,7 +33,10 @@ void show(const QList<QAction*>& entries, const QStringList& paths)
     for (int i = 0; i < entries.size(); ++i) {
         QAction* a = entries[i];
         const bool used = i < paths.size() && !paths[i].isEmpty();
-        a->setText(used ? QStringLiteral("&%1 %2").arg(i + 1).arg(paths[i]) : QString());
+        // A path is shown as it is: an '&' in it is no accelerator.
+        QString shown = used ? paths[i] : QString();
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        a->setText(used ? QStringLiteral("&%1 %2").arg(i + 1).arg(shown) : QString());
         a->setData(used ? paths[i] : QString());
         a->setVisible(used);
     }

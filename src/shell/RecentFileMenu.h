@@ -14,7 +14,8 @@ namespace recentmenu {
 // Appends the entries to `menu`. Choosing one opens its file (unless a
 // read-out runs) and refreshes the entries of every window.
 QList<QAction*> addEntries(QMenu* menu);
-// Captions entry k with "&k path" and shows it, hiding the unused ones.
+// Captions entry k with "&k path" (the path literally, '&' doubled) and shows
+// it, hiding the unused ones.
 void show(const QList<QAction*>& entries, const QStringList& paths);
 
 } // namespace recentmenu

@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,7 +40,9 @@ public:
     bool LoggerMehrfach() const override { return false; }
     long Info_Datensaetze() const override { return hasData ? 5 : 0; }
     long Datensaetze() const override { return records; }
+    QList<QMenu*> menus() override { return ownMenus; }
 
+    QList<QMenu*> ownMenus;
     bool lost = false, logger = false, hasData = false, active = false, refuseClose = false;
     long records = 0;
     int ticks = 0;
@@ -273,6 +277,84 @@ TEST_F(MainWindowTest, WindowMenuSpeaksTheLanguageAndTiles)
     tileHorizontal->trigger(); // horizontal: stacked, full width
     EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
     EXPECT_EQ(subs[1]->geometry().bottom(), area.bottom());
+}
+
+// What a menu shows for an action's text: '&&' is an '&', a single '&' marks
+// the accelerator and is not shown.
+QString shownText(const QAction* a)
+{
+    QString t = a->text();
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return t;
+}
+
+TEST_F(MainWindowTest, RecentFilePathsAreShownLiterally)
+{
+    QStringList opened;
+    shellHooks().openDataFile = [&](const QString& path) { opened << path; };
+    const QStringList paths = {"/data/R&D/tank&1.bmd", "/data/plain.bmd"};
+    mdi->showRecentFiles(paths);
+    auto* first = mdi->findChild<QAction*>("mnu_DLetzteDatei1");
+    auto* second = mdi->findChild<QAction*>("mnu_DLetzteDatei2");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(shownText(first), "1 /data/R&D/tank&1.bmd");
+    EXPECT_EQ(shownText(second), "2 /data/plain.bmd");
+    EXPECT_TRUE(first->text().startsWith("&1 ")) << "the number stays the accelerator";
+    first->trigger();
+    EXPECT_EQ(opened, QStringList{paths[0]});
+}
+
+// Info is an item of the menu bar that opens the about box at once, also
+// while a child window brings its own menus; the toolbar's title speaks the
+// language.
+TEST_F(MainWindowTest, InfoOpensTheAboutBoxFromTheMenuBarAndTheToolbarHasATitle)
+{
+    const int savedOffset = texts::languageOffset();
+    for (int offset : {1000, 2000}) {
+        SCOPED_TRACE(offset);
+        texts::setLanguageOffset(offset);
+        mdi->setTexts();
+        auto* toolbar = mdi->findChild<QToolBar*>("Toolbar1");
+        ASSERT_TRUE(toolbar);
+        EXPECT_EQ(toolbar->windowTitle(), texts::T(1193).remove('&'));
+        EXPECT_NE(toolbar->windowTitle(), "toolbar");
+    }
+    texts::setLanguageOffset(savedOffset);
+    mdi->setTexts();
+
+    auto infoInBar = [this]() -> QAction* {
+        QAction* found = nullptr;
+        for (QAction* a : mdi->menuBar()->actions())
+            if (a->text() == texts::T(1199))
+                found = a;
+        return found;
+    };
+    mdi->show();
+    QAction* info = infoInBar();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->menu(), nullptr) << "no submenu to open first";
+    ui.dialogHandlers.push_back([](QDialog* d) { return int(d->result()); });
+    info->trigger();
+    EXPECT_EQ(ui.dialogsShown, std::vector<QString>{"frm_SoftInfo"});
+
+    // A child window's own Info menu is shown the same way.
+    const int i = openConnected(1);
+    auto* file = new QMenu("File", mdi.get());
+    auto* childInfo = new QMenu(texts::T(1199), mdi.get());
+    childInfo->setObjectName("mnu_Info");
+    childInfo->addAction("About");
+    fake(i)->ownMenus = {file, childInfo};
+    mdi->mdiArea()->setActiveSubWindow(nullptr);
+    mdi->mdiArea()->setActiveSubWindow(mdi->mdiArea()->subWindowList().value(0));
+    ASSERT_EQ(mdi->menuBar()->actions().value(0), file->menuAction());
+    info = infoInBar();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->menu(), nullptr);
+    ui.dialogHandlers.push_back([](QDialog* d) { return int(d->result()); });
+    info->trigger();
+    EXPECT_EQ(ui.dialogsShown.size(), 2u);
 }
 
 TEST(SoftInfo, VersionAndBusLines)
