@@ -158,6 +158,13 @@ void DataGridView::DatenGitterAufbauen()
     lblStopp_->setText(times.shortDate(set_->LoggerdatenStopp) + QStringLiteral(", ")
                        + times.longTime(set_->LoggerdatenStopp));
 
+    // Channel columns keep their widths from build to build (the user may
+    // have set them); only columns new to the grid start at the default.
+    // The model's rebuild resets the header, so they are noted first.
+    std::vector<int> kept;
+    for (int col = 2; col < model_->columnCount(); ++col)
+        kept.push_back(table_->columnWidth(col));
+
     // A new read-out or file may bring another channel count: the edit boxes
     // follow it.
     rebuildEdits();
@@ -173,7 +180,8 @@ void DataGridView::DatenGitterAufbauen()
     table_->setColumnWidth(1, pixels(textWidthTwips(times.longTime(sampleDay)) + 100));
     const int k = set_->DatenKanalzahl();
     for (int c = 1; c <= k; ++c) {
-        int width = kDefaultChannelTwips;
+        int width = c <= static_cast<int>(kept.size()) ? twips(kept[static_cast<size_t>(c - 1)])
+                                                        : kDefaultChannelTwips;
         if (!set_->isLidChannel(c)) {
             for (double marker : set_->errorMarkers(c)) {
                 const int w = textWidthTwips(ValueErrorText(marker));

@@ -1203,10 +1203,20 @@ void frm_QDM::showLoadedData()
     commentPanel->showLoadButton(true);
     Register->setCurrentIndex(TabDaten);
     const int want = dataGrid->gridWidth() + tw(300);
-    if (QMdiSubWindow* sub = subWindow())
-        sub->resize(want + (sub->width() - width()), sub->height());
-    else
-        resize(want, height());
+    // The height: tab 0 stacked as in an instrument window (the clock and
+    // logger panels count although a file window hides them), the tab
+    // control's top and 650 twips for tab bar and caption. The data tab so
+    // shows as many rows as an instrument window's.
+    layoutContents();
+    const int loggerTop = tw(100) + pic_Messungen->height() + tw(100) + pic_Uhr->height() + tw(100);
+    const int frameHeight = loggerTop + pic_Logger->height() + Register->y() + tw(650);
+    if (QMdiSubWindow* sub = subWindow()) {
+        if (sub->isMinimized() || sub->isMaximized())
+            return;
+        sub->resize(want + (sub->width() - width()), frameHeight);
+    } else {
+        resize(want, frameHeight);
+    }
 }
 
 void frm_QDM::mnu_DSpeichern_Click()

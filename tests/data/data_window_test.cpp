@@ -218,6 +218,38 @@ TEST_F(DataWindowTest, ErrorMarkerWidensItsColumn)
     EXPECT_LT(plain, widened);
 }
 
+// Widths the user gave the channel columns survive every rebuild of the grid;
+// only the column whose kind box was left starts again from the default.
+TEST_F(DataWindowTest, ChannelColumnWidthsSurviveRebuilds)
+{
+    HostWindow w(5);
+    w.set = datatest::sampleSet(3, 10, true, false);
+    w.show();
+    w.grid->DatenGitterAufbauen();
+    QTableView* t = w.grid->grid();
+    const int defaultWidth = t->columnWidth(2);
+    t->setColumnWidth(2, defaultWidth + 40);
+    t->setColumnWidth(3, defaultWidth + 70);
+    t->setColumnWidth(4, defaultWidth + 90);
+
+    w.grid->DatenGitterAufbauen(); // e.g. after a comment template load
+    EXPECT_EQ(t->columnWidth(2), defaultWidth + 40);
+    EXPECT_EQ(t->columnWidth(3), defaultWidth + 70);
+    EXPECT_EQ(t->columnWidth(4), defaultWidth + 90);
+
+    emit w.grid->kindEdit(2)->editingFinished();
+    EXPECT_EQ(t->columnWidth(2), defaultWidth + 40);
+    EXPECT_EQ(t->columnWidth(3), defaultWidth) << "the edited channel's column starts afresh";
+    EXPECT_EQ(t->columnWidth(4), defaultWidth + 90);
+
+    // A later set with a channel more keeps the old columns and adds one at
+    // the default width.
+    w.set = datatest::sampleSet(4, 10, true, false);
+    w.grid->DatenGitterAufbauen();
+    EXPECT_EQ(t->columnWidth(4), defaultWidth + 90);
+    EXPECT_EQ(t->columnWidth(5), defaultWidth);
+}
+
 TEST_F(DataWindowTest, KindTextEditsMarkUnsavedAndReachTheFile)
 {
     HostWindow w(5);

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPointer>
 #include <QDir>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using texts::T;
 using namespace devicewindow;
@@ -466,6 +469,44 @@ TEST_F(DeviceWindowTest, BuiltInLoggerAndPhMeterInBothLanguages)
         ph->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A file window gets its height from its own content after the load, not
+// whatever size the frame first gave it: taller for more channels, and tab
+// 0's measurements panel always inside it.
+TEST_F(DeviceWindowTest, FileWindowHeightFollowsItsChannels)
+{
+    QTemporaryDir dir;
+    std::map<int, int> heights;
+    int rowHeight = 0;
+    for (int channels : {1, 12}) {
+        kxdata::MeasurementDataSet s;
+        s.reset(channels, 5);
+        s.setGeraeteKanalzahl(channels);
+        s.GeraeteID = 0x33100101;
+        for (int c = 1; c <= channels; ++c) {
+            s.channel(c).DatenEinheitCode = 1;
+            s.channel(c).DatenMessart = QStringLiteral("%1: temperature").arg(c);
+        }
+        s.DatenVorhanden = true;
+        const QString path = dir.filePath(QStringLiteral("c%1.bmd").arg(channels));
+        ASSERT_TRUE(kxdata::saveBmd(s, path).ok());
+        ASSERT_EQ(kxdata::DatenDateiOeffnen(path), 0);
+        frm_QDM* w = nullptr;
+        for (int i = 1; i < registry().deviceCount(); ++i)
+            if (frm_QDM* f = window(i); f && f->Filename() == path)
+                w = f;
+        ASSERT_NE(w, nullptr);
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        heights[channels] = sub->height();
+        rowHeight = w->grd_Messungen->verticalHeader()->defaultSectionSize();
+        w->Register->setCurrentIndex(frm_QDM::TabGeraet);
+        QCoreApplication::processEvents();
+        const QPoint bottom = w->pic_Messungen->mapTo(w, QPoint(0, w->pic_Messungen->height()));
+        EXPECT_LE(bottom.y(), w->height()) << channels;
+    }
+    EXPECT_GE(heights[12], heights[1] + 11 * rowHeight);
 }
 
 TEST_F(DeviceWindowTest, FileWindowShowsEveryColumnBesideTheScrollBar)
