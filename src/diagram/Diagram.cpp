@@ -11,6 +11,7 @@
 #include "diagram/TimeAxis.h"
 #include "diagram/TimeZone.h"
 #include "diagram/frm_DiagrammLoeschen.h"
+#include "diagram/frm_DiagrammSettings.h"
 #include "diagram/frm_LabelsLoeschen.h"
 #include "platform/PathText.h"
 #include "platform/Rounding.h"
@@ -1105,20 +1106,29 @@ void Diagram::SetSymbole(bool State)
         Batch batch(*kit_);
         symbolsOn_ = State;
         actSymbols_->setChecked(State);
-        if (State) {
-            for (int g = 1; g <= 2; ++g)
-                for (int s = 1; s <= kit_->seriesCount(g); ++s)
-                    kit_->setSymbolShape(g, s, shared().curves[g - 1][s - 1].symbolShape);
-        } else {
-            for (int g = 1; g <= 2; ++g) {
-                for (int s = 1; s <= MaxSeriesPerGroup; ++s) {
-                    savedShapes_[g - 1][s - 1] = kit_->symbolShape(g, s);
-                    kit_->setSymbolShape(g, s, 1);
-                }
-            }
-        }
+        setSymbolShapes();
     }
     emit SymbolsChanged();
+}
+
+void Diagram::setSymbolShapes()
+{
+    Batch batch(*kit_);
+    if (symbolsOn_) {
+        for (int g = 1; g <= 2; ++g)
+            for (int s = 1; s <= kit_->seriesCount(g); ++s)
+                kit_->setSymbolShape(g, s, shared().curves[g - 1][s - 1].symbolShape);
+        return;
+    }
+    for (int g = 1; g <= 2; ++g) {
+        for (int s = 1; s <= MaxSeriesPerGroup; ++s) {
+            // Only shapes that were drawn are remembered: switching off what
+            // is already off must not overwrite them with "no symbol".
+            if (const int shape = kit_->symbolShape(g, s); shape > 1)
+                savedShapes_[g - 1][s - 1] = shape;
+            kit_->setSymbolShape(g, s, 1);
+        }
+    }
 }
 
 bool Diagram::IsShowingLegend() const { return actLegend_->isChecked(); }
@@ -1393,6 +1403,97 @@ void Diagram::placeLabelAt(QPoint pixel)
 
 bool Diagram::DialogSettings()
 {
+    endLabelMode();
+    const bool two = NumGroups() == 2;
+    SettingsHandOver h;
+    for (int g = 1; g <= 2; ++g) {
+        h.seriesCount[g - 1] = kit_->seriesCount(g);
+        h.unit[g - 1] = unit_[g - 1];
+        h.Ymin[g - 1] = kit_->viewMin(yAxisOf(g));
+        h.Ymax[g - 1] = kit_->viewMax(yAxisOf(g));
+    }
+    h.Tmin = kit_->viewMin(ChartAxis::X);
+    h.Tmax = kit_->viewMax(ChartAxis::X);
+    h.fullTmin = zoom_.level(0).t.min;
+    h.fullTmax = zoom_.level(0).t.max;
+    h.fixedPeriod = fixedPeriod_;
+    h.fixedUnit = fixedUnit_;
+    h.fixedCount = fixedCount_;
+
+    // Shown again, with what was entered, until the ranges pass.
+    for (;;) {
+        frm_DiagrammSettings dialog(h, this);
+        if (ui::services().execDialog(&dialog) != QDialog::Accepted || !h.ok)
+            return true;
+        const double u = kit_->dataMin(ChartAxis::X), v = kit_->dataMax(ChartAxis::X);
+        if (u != NoData && h.Tmin < u)
+            h.Tmin = u;
+        if (v != NoData && h.Tmax > v)
+            h.Tmax = v;
+        // Margins from the entered Y range; 1503 for an empty range, 1504 for
+        // one that can't be shown (the entries go back to the current level).
+        int refusal = 0;
+        double lower[2] = {lower_[0], lower_[1]}, upper[2] = {upper_[0], upper_[1]};
+        for (int axis = 1; axis <= (two ? 2 : 1) && !refusal; ++axis) {
+            const int i = axis - 1;
+            if (h.Ymin[i] == h.Ymax[i]) {
+                refusal = 1503;
+                break;
+            }
+            const ChartAxis a = yAxisOf(axis);
+            const double F = kit_->dataMin(a), G = kit_->dataMax(a);
+            if (F == NoData || G == NoData)
+                continue;
+            lower[i] = h.Ymin[i] < rounding::roundHalfEven(F, 8) ? F - h.Ymin[i] : 0;
+            upper[i] = h.Ymax[i] > rounding::roundHalfEven(G, 8) ? h.Ymax[i] - G : 0;
+            if (h.Ymin[i] >= h.Ymax[i]) {
+                ui::message(this,
+                            texts::T(1504) + numberText(rounding::roundHalfEven(F - lower[i], 8)) + unit_[i]
+                                + QStringLiteral("...") + numberText(rounding::roundHalfEven(G + upper[i], 8)) + unit_[i],
+                            ui::Icon::Warning, hostCaption());
+                h.Ymin[i] = zoom_.currentLevel().axis(axis).min;
+                h.Ymax[i] = zoom_.currentLevel().axis(axis).max;
+                refusal = 1504;
+            }
+        }
+        if (refusal == 1503)
+            ui::message(this, texts::T(1503), ui::Icon::Warning, hostCaption());
+        if (refusal)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            lower_[i] = lower[i];
+            upper_[i] = upper[i];
+        }
+        break;
+    }
+
+    Batch batch(*kit_);
+    BusyPointer busy;
+    applyGridLines();
+    applyCurveTable();
+
+    const bool changed = h.Ymin[0] != kit_->viewMin(ChartAxis::Y) || h.Ymax[0] != kit_->viewMax(ChartAxis::Y)
+                         || (two && (h.Ymin[1] != kit_->viewMin(ChartAxis::Y2) || h.Ymax[1] != kit_->viewMax(ChartAxis::Y2)))
+                         || h.Tmin != kit_->viewMin(ChartAxis::X) || h.Tmax != kit_->viewMax(ChartAxis::X);
+    if (changed) {
+        if (zoom_.current() < ZoomHistory::MaxLevel) {
+            const int level = zoom_.advance();
+            ZoomLevel& lv = zoom_.level(level);
+            lv.t = {h.Tmin, h.Tmax};
+            lv.y1 = {h.Ymin[0], h.Ymax[0]};
+            lv.y2 = two ? Range{h.Ymin[1], h.Ymax[1]} : zoom_.level(level - 1).y2;
+        } else {
+            refuseZoom();
+        }
+    }
+    setFixedPeriod(h.fixedPeriod, h.fixedCount, h.fixedUnit);
+    if (two)
+        pSetZoom(2, zoom_.current());
+    pSetZoom(1, zoom_.current());
+    setSymbolShapes();
+    UpdateY2Grid();
+    UpdateTimeAxis();
+    scrT_->setFocus();
     return true;
 }
 

@@ -225,6 +225,9 @@ private:
     // Curve style table and grid line styles of the process into this chart.
     void applyCurveTable();
     void applyGridLines();
+    // Symbols on: every series in use gets the table's shape; off: drawn
+    // shapes are remembered and every slot gets none.
+    void setSymbolShapes();
     double periodDays() const;
     QWidget* hostWindow() const;
 
