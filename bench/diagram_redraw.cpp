@@ -2,12 +2,17 @@
 //  - redrawing 15 series × 1,000,000 points, against a bare QCustomPlot
 //    replot of the same data at the same size;
 //  - a redraw after zooming into 1 % of the time range, against the full view;
+//  - a mouse zoom into 1 % of the time range (the band dragged with the
+//    mouse) and the redraw after it, against the full view;
+//  - a cursor move (nearest point over both groups, markers, status bar and
+//    the repaint it causes) and a rubber-band move, against a full redraw;
 //  - SeriesAdd of 1,000,000 points, against copying the two arrays.
 #include "diagram/ChartKit.h"
 #include "diagram/Diagram.h"
 #include "platform/DayNumber.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
@@ -113,6 +118,74 @@ void BM_DiagramRedrawOnePercent(benchmark::State& state)
     f.diagram->ZoomAll();
 }
 
+void mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs)
+{
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), b, bs, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// Each iteration: one mouse move without a button, and the painting it
+// causes (the overlay's markers over the chart's finished buffers).
+void BM_CursorMove(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.diagram->ZoomAll();
+    f.diagram->redrawNow();
+    QWidget* chart = f.diagram->chart().widget();
+    const QRect r = f.diagram->chart().plotRect();
+    int i = 0;
+    for (auto _ : state) {
+        // Across the plot and up and down, so that the search meets near and far curves.
+        const QPoint p(r.left() + 5 + (i * 37) % (r.width() - 10), r.top() + 5 + (i * 53) % (r.height() - 10));
+        mouse(chart, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        QApplication::processEvents();
+        ++i;
+    }
+}
+
+// Each iteration: one move of the rubber band's corner and its painting.
+void BM_RubberBandMove(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.diagram->ZoomAll();
+    f.diagram->redrawNow();
+    QWidget* chart = f.diagram->chart().widget();
+    const QRect r = f.diagram->chart().plotRect();
+    mouse(chart, QEvent::MouseButtonPress, r.topLeft() + QPoint(20, 20), Qt::LeftButton, Qt::LeftButton);
+    int i = 0;
+    for (auto _ : state) {
+        const QPoint p(r.left() + r.width() / 2 + (i * 13) % (r.width() / 3), r.top() + r.height() / 2 + (i * 7) % (r.height() / 3));
+        mouse(chart, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();
+        ++i;
+    }
+    // Released where it started: no zoom level.
+    mouse(chart, QEvent::MouseButtonRelease, r.topLeft() + QPoint(20, 20), Qt::LeftButton, Qt::NoButton);
+}
+
+// The redraw after a mouse zoom into 1 % of the time range.
+void BM_DiagramRedrawAfterMouseZoom(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.diagram->ZoomAll();
+    f.diagram->redrawNow();
+    QWidget* chart = f.diagram->chart().widget();
+    plotvane::ChartKit& kit = f.diagram->chart();
+    const QRect r = kit.plotRect();
+    const double t0 = f.diagram->DatenTmin().toDouble(), t1 = f.diagram->DatenTmax().toDouble();
+    const double a = t0 + (t1 - t0) * 0.40, b = a + (t1 - t0) * 0.01;
+    const QPoint from(int(std::lround(kit.dataToPixel(1, QPointF(a, 0)).x())), r.top() + 2);
+    const QPoint to(int(std::lround(kit.dataToPixel(1, QPointF(b, 0)).x())), r.bottom() - 2);
+    mouse(chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(chart, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(chart, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    const double span = f.diagram->AnsichtTmax().toDouble() - f.diagram->AnsichtTmin().toDouble();
+    state.counters["view_share_pct"] = 100 * span / (t1 - t0);
+    for (auto _ : state)
+        f.diagram->redrawNow();
+    f.diagram->ZoomAll();
+}
+
 void BM_CopyArrays(benchmark::State& state)
 {
     const Data& d = data();
@@ -145,6 +218,9 @@ void BM_SeriesAdd(benchmark::State& state)
 BENCHMARK(BM_BareQCustomPlotReplot)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_DiagramRedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_DiagramRedrawOnePercent)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_DiagramRedrawAfterMouseZoom)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK(BM_CopyArrays)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SeriesAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,6 +2,7 @@
 // Small helpers the control's dialogs share.
 
 #include <QWidget>
+#include <algorithm>
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QListWidget>
@@ -29,6 +30,14 @@ inline int listWidthFor(const QListWidget* list, double maxTwips)
     for (int i = 0; i < list->count(); ++i)
         widest = std::max(widest, fm.horizontalAdvance(list->item(i)->text()));
     return std::min(widest + twips(list, 200) + list->frameWidth() * 2, twips(list, maxTwips));
+}
+
+// A list as high as its entries (at least four rows, at most twelve).
+inline int listHeightFor(const QListWidget* list)
+{
+    const int rows = std::clamp(list->count(), 4, 12);
+    const int row = std::max(list->sizeHintForRow(0), list->fontMetrics().height() + 2);
+    return rows * row + list->frameWidth() * 2 + 4;
 }
 
 // Buttons and frames carry their caption as accessible name, without the

@@ -40,8 +40,10 @@ frm_DiagrammLoeschen::frm_DiagrammLoeschen(const QString units[2], const QString
         grid->addWidget(frames_[g], g, 0);
     }
     // Both lists take the wider width.
-    for (QListWidget* l : lists_)
+    for (QListWidget* l : lists_) {
         l->setMinimumWidth(width);
+        l->setFixedHeight(dialogs::listHeightFor(l));
+    }
 
     ok_ = new QPushButton(texts::T(1300), this);
     ok_->setObjectName(QStringLiteral("btn_Ok"));

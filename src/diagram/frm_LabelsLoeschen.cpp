@@ -24,6 +24,7 @@ frm_LabelsLoeschen::frm_LabelsLoeschen(const QStringList& Labelfield, QWidget* p
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->addItems(Labelfield);
     list_->setMinimumWidth(dialogs::listWidthFor(list_, 8000));
+    list_->setFixedHeight(dialogs::listHeightFor(list_));
 
     ok_ = new QPushButton(texts::T(1300), this);
     ok_->setObjectName(QStringLiteral("btn_Ok"));
