@@ -1,11 +1,11 @@
 #include "data/BmdFile.h"
 
+#include "data/AtomicFile.h"
 #include "data/DataTexts.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Rounding.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -238,19 +238,7 @@ FileError saveBmd(const MeasurementDataSet& set, const QString& path, const Prog
 {
     if (FileError e = checkWritable(set))
         return e;
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: a failure would leave
-    // the user's previous file half overwritten.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileError::fromDevice(file);
-    if (FileError e = writeBmd(set, file, progress)) {
-        file.cancelWriting();
-        return e;
-    }
-    if (!file.flush() || !file.commit())
-        return FileError::fromDevice(file);
-    return {};
+    return writeFileAtomically(path, [&](QIODevice& out) { return writeBmd(set, out, progress); });
 }
 
 BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& progress)

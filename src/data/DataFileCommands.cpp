@@ -1,5 +1,6 @@
 #include "data/DataFileCommands.h"
 
+#include "data/AtomicFile.h"
 #include "data/BmdFile.h"
 #include "data/CsvExport.h"
 #include "data/DataSettings.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace kxdata {
@@ -239,14 +239,7 @@ void DateiExportieren(IDataWindow& w)
     FileError e;
     {
         ProgressScope progress(texts::T(1023));
-        QSaveFile file(*chosen);
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly))
-            e = FileError::fromDevice(file);
-        else if ((e = exportCsv(w.dataSet(), settings, ctx, file)))
-            file.cancelWriting();
-        else if (!file.commit())
-            e = FileError::fromDevice(file);
+        e = writeFileAtomically(*chosen, [&](QIODevice& out) { return exportCsv(w.dataSet(), settings, ctx, out); });
     }
     if (e)
         ui::message(w.dataWidget(), errorMessageText(e), ui::Icon::Warning, w.caption());

@@ -3,6 +3,8 @@
 #include "data/CommentPanel.h"
 #include "data/frm_ConfigExport.h"
 #include "data/DataGridView.h"
+#include "devicewindow/AlarmTab.h"
+#include "devicewindow/CalibrationTab.h"
 #include "devicelink/BusHelpers.h"
 #include "devicelink/DeviceSearch.h"
 #include "devicewindow/InstrumentInfo.h"
@@ -230,63 +232,41 @@ void frm_QDM::buildControls()
     }
 
     // Tab 4: alarm settings; the blocks are built per channel when the tab is
-    // selected, the first line carries the tab's status texts.
+    // clicked.
     {
         auto* l = new QVBoxLayout(page_[TabAlarm]);
-        pic_Alarm = new QWidget(page_[TabAlarm]);
-        pic_Alarm->setObjectName(QStringLiteral("pic_Alarm"));
-        auto* al = new QVBoxLayout(pic_Alarm);
-        al->setContentsMargins(0, 0, 0, 0);
-        lbl_AlarmKanal = makeLabel(pic_Alarm, "lbl_AlarmKanal", true);
-        al->addWidget(lbl_AlarmKanal);
-        l->addWidget(pic_Alarm);
-        l->addStretch(1);
+        l->setContentsMargins(0, 0, 0, 0);
+        alarmTab = new devicewindow::AlarmTab(page_[TabAlarm]);
+        alarmTab->setInstrumentSource([this] {
+            devicewindow::AlarmInstrument a;
+            a.base = basisadresse_;
+            a.programNumber = progNummer_;
+            a.version10 = progVersion_;
+            for (int i = 1; i <= data_.GeraeteKanalzahl(); ++i)
+                a.channels.push_back(data_.instrumentChannel(i));
+            return a;
+        });
+        l->addWidget(alarmTab);
     }
 
     // Tab 5: calibration history.
     {
         auto* l = new QVBoxLayout(page_[TabKalibrierung]);
-        frm_KalData = new QGroupBox(page_[TabKalibrierung]);
-        frm_KalData->setObjectName(QStringLiteral("frm_KalData"));
-        l->addWidget(frm_KalData);
-        auto* g = new QVBoxLayout(frm_KalData);
-        auto* top = new QHBoxLayout;
-        btn_KalData_laden = new QPushButton(frm_KalData);
-        btn_KalData_laden->setObjectName(QStringLiteral("btn_KalData_laden"));
-        top->addWidget(btn_KalData_laden);
-        top->addSpacing(tw(300));
-        lbl_CalInterval = makeLabel(frm_KalData, "lbl_CalInterval");
-        txb_CalInterval = new QLineEdit(QStringLiteral("-"), frm_KalData);
-        txb_CalInterval->setObjectName(QStringLiteral("txb_CalInterval"));
-        txb_CalInterval->setAlignment(Qt::AlignRight);
-        txb_CalInterval->setMaximumWidth(tw(700));
-        lbl_CalIntervalDays = makeLabel(frm_KalData, "lbl_CalIntervalDays");
-        btn_CalInterval_speichern = new QPushButton(frm_KalData);
-        btn_CalInterval_speichern->setObjectName(QStringLiteral("btn_CalInterval_speichern"));
-        for (QWidget* w : {static_cast<QWidget*>(lbl_CalInterval), static_cast<QWidget*>(txb_CalInterval),
-                           static_cast<QWidget*>(lbl_CalIntervalDays),
-                           static_cast<QWidget*>(btn_CalInterval_speichern)}) {
-            top->addWidget(w);
-            // Shown once the calibration memory was read.
-            w->hide();
-            w->setEnabled(false);
-        }
-        top->addStretch(1);
-        g->addLayout(top);
-        grd_KalData = makeTable(frm_KalData, "grd_KalData", 6);
-        grd_KalData->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->addWidget(grd_KalData, 1);
-        auto* bottom = new QHBoxLayout;
-        btn_KalData_saveFile = new QPushButton(frm_KalData);
-        btn_KalData_saveFile->setObjectName(QStringLiteral("btn_KalData_saveFile"));
-        btn_KalData_saveFile->setEnabled(false);
-        btn_KalData_loeschen = new QPushButton(frm_KalData);
-        btn_KalData_loeschen->setObjectName(QStringLiteral("btn_KalData_loeschen"));
-        btn_KalData_loeschen->hide();
-        bottom->addWidget(btn_KalData_saveFile);
-        bottom->addWidget(btn_KalData_loeschen);
-        bottom->addStretch(1);
-        g->addLayout(bottom);
+        l->setContentsMargins(0, 0, 0, 0);
+        calibrationTab = new devicewindow::CalibrationTab(page_[TabKalibrierung]);
+        calibrationTab->setInstrumentSource([this] {
+            return devicewindow::CalibrationTab::Instrument{basisadresse_, data_.GeraeteID, lbl_Typ->text()};
+        });
+        l->addWidget(calibrationTab);
+        frm_KalData = calibrationTab->frm_KalData;
+        grd_KalData = calibrationTab->grd_KalData;
+        btn_KalData_laden = calibrationTab->btn_KalData_laden;
+        btn_KalData_saveFile = calibrationTab->btn_KalData_saveFile;
+        btn_KalData_loeschen = calibrationTab->btn_KalData_loeschen;
+        lbl_CalInterval = calibrationTab->lbl_CalInterval;
+        txb_CalInterval = calibrationTab->txb_CalInterval;
+        lbl_CalIntervalDays = calibrationTab->lbl_CalIntervalDays;
+        btn_CalInterval_speichern = calibrationTab->btn_CalInterval_speichern;
     }
 
     connect(Register, &QTabWidget::tabBarClicked, this, &frm_QDM::onTabClicked);
@@ -461,15 +441,9 @@ void frm_QDM::SetzeTexte()
     // The value column is widened as values arrive.
     grd_Messungen->setColumnWidth(2, 1);
 
-    lbl_AlarmKanal->setText(QString());
+    alarmTab->SetzeTexte();
 
-    btn_KalData_saveFile->setText(T(1972));
-    btn_KalData_laden->setText(T(1973));
-    btn_KalData_loeschen->hide();
-    frm_KalData->setTitle(QString());
-    lbl_CalInterval->setText(T(1978));
-    lbl_CalIntervalDays->setText(T(1979));
-    btn_CalInterval_speichern->setText(T(1980));
+    calibrationTab->SetzeTexte();
     applyCalibrationLayout();
 
     const QStringList recHeads = {T(1908), T(1907), T(1904), T(1905), T(1914)};
@@ -478,26 +452,10 @@ void frm_QDM::SetzeTexte()
 
 void frm_QDM::applyCalibrationLayout()
 {
-    const devicewindow::CalibrationLayout l = devicewindow::calibrationLayout(data_.GeraeteID);
     if (devicewindow::calibrationGroup(data_.GeraeteID) != devicewindow::CalibrationGroup::None)
-        tabCaption_[TabKalibrierung] = l.tabCaption;
+        tabCaption_[TabKalibrierung] = devicewindow::calibrationLayout(data_.GeraeteID).tabCaption;
     Register->setTabText(TabKalibrierung, tabCaption_[TabKalibrierung]);
-    grd_KalData->setColumnCount(l.columns.size());
-    QStringList heads;
-    const QFontMetrics fm(grd_KalData->horizontalHeader()->font());
-    int columnsWidth = 0;
-    for (int c = 0; c < l.columns.size(); ++c) {
-        heads << l.columns[c].heading;
-        // A heading is never cut: the column grows to hold it.
-        const int w = std::max(tw(l.columns[c].widthTwips), fm.horizontalAdvance(l.columns[c].heading) + 16);
-        grd_KalData->setColumnWidth(c, w);
-        columnsWidth += w;
-    }
-    grd_KalData->setHorizontalHeaderLabels(heads);
-    // An instrument with calibration history gets a frame that holds the
-    // whole grid without scrolling sideways; others don't widen the window.
-    const bool shown = devicewindow::calibrationGroup(data_.GeraeteID) != devicewindow::CalibrationGroup::None;
-    frm_KalData->setMinimumWidth(shown ? std::max(tw(l.frameWidthTwips), columnsWidth + tw(500)) : 0);
+    calibrationTab->applyLayout(data_.GeraeteID);
 }
 
 void frm_QDM::setTabVisible(Tab t, bool visible)
@@ -513,6 +471,10 @@ bool frm_QDM::tabVisible(Tab t) const
 
 void frm_QDM::onTabClicked(int index)
 {
+    if (index == TabAlarm) {
+        Register->setCurrentIndex(index);
+        alarmTab->AlarmeAnzeigen();
+    }
     if (index == TabAufzeichnungen && logger_.LeseLaeuft == 0) {
         Register->setCurrentIndex(index);
         loggerRecordingsTabClicked();

@@ -6,8 +6,10 @@
 //
 // The window is created by MDI::OpenDeviceWindow; its load runs when it is
 // first shown (inside a main window that is not on the screen yet, call
-// Form_Load() once the window is registered). Bus logic lives in InstrumentInfo and LiveValues; this class
-// gathers input and shows results.
+// Form_Load() once the window is registered). Bus logic lives in
+// InstrumentInfo, LiveValues, AlarmSettings and CalibrationHistory; the alarm
+// and calibration tabs are widgets of their own (AlarmTab, CalibrationTab);
+// this class gathers input and shows results.
 
 #include "data/DataFileCommands.h"
 #include "data/MeasurementDataSet.h"
@@ -31,6 +33,11 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QCheckBox;
+
+namespace devicewindow {
+class AlarmTab;
+class CalibrationTab;
+} // namespace devicewindow
 
 namespace kxdata {
 class CommentPanel;
@@ -156,8 +163,9 @@ public:
     QTableWidget* grd_Aufzeichnungen = nullptr;
     kxdata::DataGridView* dataGrid = nullptr;
     kxdata::CommentPanel* commentPanel = nullptr;
-    QWidget* pic_Alarm = nullptr;
-    QLabel* lbl_AlarmKanal = nullptr;
+    devicewindow::AlarmTab* alarmTab = nullptr;
+    devicewindow::CalibrationTab* calibrationTab = nullptr;
+    // The calibration tab's controls.
     QGroupBox* frm_KalData = nullptr;
     QTableWidget* grd_KalData = nullptr;
     QPushButton* btn_KalData_laden = nullptr;

@@ -766,7 +766,7 @@ int16_t SimBus::readAddress(int16_t position) const
     return found_[size_t(position)]->base;
 }
 
-int16_t SimBus::gate(Instrument* inst, int address, int16_t code, bool* runThenForce)
+int16_t SimBus::gate(Instrument* inst, int address, int16_t code, double selector, bool* runThenForce)
 {
     *runThenForce = false;
     if (!inst)
@@ -774,7 +774,8 @@ int16_t SimBus::gate(Instrument* inst, int address, int16_t code, bool* runThenF
     if (inst->unplugged)
         return inst->unpluggedStatus;
     for (auto it = inst->forced.begin(); it != inst->forced.end(); ++it) {
-        if (it->code != code || (it->address >= 0 && it->address != address))
+        if (it->code != code || (it->address >= 0 && it->address != address) ||
+            (it->selector >= 0 && selector != double(it->selector)))
             continue;
         const int16_t s = it->status;
         if (it->times > 0 && --it->times == 0)
@@ -794,7 +795,7 @@ int16_t SimBus::transmit(int16_t address, int16_t code, double* values, int32_t&
     int ch = 0;
     Instrument* inst = at(address, &ch);
     bool runThenForce = false;
-    const int16_t g = gate(inst, address, code, &runThenForce);
+    const int16_t g = gate(inst, address, code, values ? values[0] : -1.0, &runThenForce);
     if (g != kOk && !runThenForce)
         return g;
     const double now = clock_.now();
@@ -824,7 +825,7 @@ int16_t SimBus::transmitString(int16_t address, int16_t code, char* buffer, int3
     int ch = 0;
     Instrument* inst = at(address, &ch);
     bool runThenForce = false;
-    const int16_t g = gate(inst, address, code, &runThenForce);
+    const int16_t g = gate(inst, address, code, -1.0, &runThenForce);
     if (g != kOk && !runThenForce)
         return g;
     return inst->executeString(ch, code, buffer, lv);

@@ -144,6 +144,9 @@ struct ForcedStatus {
     int16_t status = 0;
     int address = -1; // -1: every address of the instrument
     int times = 0;    // 0: for good; else this many answers
+    // >= 0: only requests whose double argument is this number (the word
+    // address or operation of code 248, the parameter of codes 32 and 160).
+    int selector = -1;
 };
 
 // Faults on block reads (codes 224 and 260), by 1-based attempt number
@@ -189,9 +192,9 @@ public:
     }
     int pullAfterCode = -1;
     int pullAfterAnswers = 0;
-    void forceStatus(int code, int16_t status, int address = -1, int times = 0)
+    void forceStatus(int code, int16_t status, int address = -1, int times = 0, int selector = -1)
     {
-        forced.push_back({code, status, address, times});
+        forced.push_back({code, status, address, times, selector});
     }
     void addBlockFault(const BlockFault& f) { blockFaults.push_back(f); }
 
@@ -249,7 +252,7 @@ public:
     bool pressStoreKey(int16_t base, int lid);
 
 private:
-    int16_t gate(Instrument* inst, int address, int16_t code, bool* runThenForce);
+    int16_t gate(Instrument* inst, int address, int16_t code, double selector, bool* runThenForce);
 
     Clock clock_;
     std::vector<std::unique_ptr<Instrument>> instruments_;

@@ -633,6 +633,7 @@ std::unique_ptr<Instrument> readInstrument(Obj& o, double clockStart)
         const int64_t ch = f.integer("channel", 0, 0, int64_t(inst->channels.size()));
         fs.address = ch > 0 ? inst->base + int(ch) - 1 : -1;
         fs.times = int(f.integer("times", 0, 0, 1000000));
+        fs.selector = int(f.integer("selector", -1, 0, 511));
         f.done();
         inst->forced.push_back(fs);
     }

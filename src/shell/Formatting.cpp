@@ -29,6 +29,27 @@ QString FormatByDecimals(double value, int32_t decimals)
     return t;
 }
 
+bool ParseNumberText(const QString& text, double* out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    double d = t.toDouble(&ok);
+    if (!ok) {
+        const QChar sep = regional::formats().decimalSeparator;
+        if (sep != QLatin1Char('.') && t.count(sep) == 1 && !t.contains(QLatin1Char('.'))) {
+            QString c = t;
+            c.replace(sep, QLatin1Char('.'));
+            d = c.toDouble(&ok);
+        }
+    }
+    if (!ok || !std::isfinite(d))
+        return false;
+    *out = d;
+    return true;
+}
+
 QString CycleTimeText(int32_t seconds)
 {
     QString text;

@@ -13,6 +13,11 @@ class QWidget;
 // halves round to the even digit, the decimal separator is the user's.
 QString FormatByDecimals(double value, int32_t decimals);
 
+// A number as typed or stored: point or the user's decimal separator,
+// blanks around it ignored. False (and `out` untouched) for anything else,
+// infinities and NaN included.
+bool ParseNumberText(const QString& text, double* out);
+
 // An interval in seconds as "1 h 30 min 15 sek" in the current language
 // (hours may exceed a day); 0 gives "0 sek".
 QString CycleTimeText(int32_t seconds);

@@ -1,5 +1,7 @@
 #include "shell/Settings.h"
 
+#include "shell/Formatting.h"
+
 #include "platform/RegionalFormats.h"
 #include "platform/UiServices.h"
 #include "shell/AppState.h"
@@ -31,25 +33,9 @@ QString valueText(const QVariant& v)
     return v.toString();
 }
 
-bool parseNumber(QString text, double* out)
+bool parseNumber(const QString& text, double* out)
 {
-    text = text.trimmed();
-    if (text.isEmpty())
-        return false;
-    bool ok = false;
-    double d = text.toDouble(&ok);
-    if (!ok) {
-        const QChar sep = regional::formats().decimalSeparator;
-        if (sep != QLatin1Char('.') && text.count(sep) == 1 && !text.contains(QLatin1Char('.'))) {
-            QString t = text;
-            t.replace(sep, QLatin1Char('.'));
-            d = t.toDouble(&ok);
-        }
-    }
-    if (!ok || !std::isfinite(d))
-        return false;
-    *out = d;
-    return true;
+    return ParseNumberText(text, out);
 }
 
 bool finish(QSettings& s)

@@ -21,7 +21,7 @@ TEST(DemoInstrument, IdentityAndChannelDescriptionsOfTheBuiltInSet)
     const struct { int base; int channels; uint32_t idCode; int program; double version; } cases[] = {
         {1, 2, 0x331, 310, 24}, {3, 4, 0x332, 320, 31}, {8, 2, 0x333, 330, 12},
         {10, 2, 0x337, 370, 23}, {12, 2, 0x344, 344, 20}, {14, 1, 0x946, 946, 21},
-        {16, 3, 0x355, 355, 30}, {20, 2, 0x4A1, 410, 15},
+        {16, 3, 0x355, 355, 30}, {19, 1, 0x957, 957, 11}, {20, 2, 0x4A1, 209, 31},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.base);
@@ -134,6 +134,16 @@ TEST(DemoInstrument, ForcedStatusesHitTheirCodeAndAddressForTheirCount)
     const Reply r = send(*bus, 2, 0);
     EXPECT_EQ(r.status, kValueWarning);
     EXPECT_GT(r.d[0], 0) << "the accepted warning still carries the value";
+
+    // A selector narrows a forced status to one word of the calibration
+    // memory (or one parameter).
+    auto* ph = bus->instrument(10);
+    ph->forceStatus(248, -24, -1, 0, 12);
+    ASSERT_EQ(send(*bus, 10, 248, 256, 2).status, 0);
+    EXPECT_EQ(send(*bus, 10, 248, 11).status, 0);
+    EXPECT_EQ(send(*bus, 10, 248, 12).status, -24);
+    EXPECT_EQ(send(*bus, 10, 248, 12).status, -24);
+    EXPECT_EQ(send(*bus, 10, 248, 13).status, 0);
 }
 
 TEST(DemoInstrument, TheNextProbeCanBeMadeToFail)
@@ -266,6 +276,29 @@ TEST(DemoInstrument, CalibrationHistoriesOfTheFixture)
     EXPECT_NEAR(date, 45342.0 + (9 * 60 + 15) / 1440.0, 1e-9);
     EXPECT_EQ(h.entries[0][4], 65286);
     EXPECT_EQ(h.entries[1][4], 16001);
+}
+
+TEST(DemoInstrument, BuiltInCalibrationMemoriesCoverEveryGroupAndFault)
+{
+    auto bus = openBus();
+    // pH: signed asymmetry words on both sides of 16001.
+    History h = readHistory(*bus, 10);
+    ASSERT_EQ(h.count, 6);
+    EXPECT_EQ(h.entries[3][4], 16001);
+    EXPECT_EQ(h.entries[4][4], 15999);
+    // Conductivity with cell constant: the last entry has range code 9.
+    h = readHistory(*bus, 12);
+    ASSERT_EQ(h.count, 4);
+    EXPECT_EQ(h.entries[3][7], 9);
+    // Cell correction: a worn memory reporting 40 entries, one word of entry 3
+    // unreadable.
+    h = readHistory(*bus, 14);
+    EXPECT_EQ(h.count, 40);
+    EXPECT_EQ(send(*bus, 14, 248, 24).status, -24);
+    // Oxygen, never calibrated: an interval and an empty history.
+    h = readHistory(*bus, 19);
+    EXPECT_EQ(h.interval, 60);
+    EXPECT_EQ(h.count, 0);
 }
 
 TEST(DemoInstrument, CalibrationIntervalIsWrittenToBankZeroOnly)

@@ -117,7 +117,7 @@ TEST(DemoLibrary, SearchListsAnsweringInstrumentsInAddressOrder)
 {
     auto bus = openBus();
     const int16_t n = bus->OLSysinit(0);
-    ASSERT_EQ(n, 9);
+    ASSERT_EQ(n, 10);
     int last = -1;
     bool unlistedSeen = false;
     for (int16_t i = 0; i < n; ++i) {
@@ -135,7 +135,7 @@ TEST(DemoLibrary, SearchListsAnsweringInstrumentsInAddressOrder)
     // A pulled plug drops the instrument from the next search; a forced
     // search status comes back as the count.
     bus->instrument(1)->pullPlug();
-    EXPECT_EQ(bus->OLSysinit(0), 8);
+    EXPECT_EQ(bus->OLSysinit(0), 9);
     EXPECT_EQ(bus->OLReadAddress(0), 3);
     bus->sim().searchStatus = -24;
     EXPECT_EQ(bus->OLSysinit(0), -24);

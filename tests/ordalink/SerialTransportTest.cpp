@@ -149,7 +149,7 @@ TEST(SerialTransport, SecondLineSettingLIdTextsAndTimeouts)
     ASSERT_EQ(serial.OLOpenCom(1, 4800, 8), 0);
     EXPECT_EQ(send(serial, 1, 0).status, kNoAnswerAtSetting);
     ASSERT_EQ(openInterface(serial, 1), 0);
-    EXPECT_EQ(serial.OLSysinit(0), 9);
+    EXPECT_EQ(serial.OLSysinit(0), 10);
 
     char buf[1001];
     std::memset(buf, 'x', sizeof buf);

@@ -1,0 +1,18 @@
+#pragma once
+// Writing a file so that it is either complete or untouched: the content goes
+// to a temporary file in the target's folder, which replaces the target only
+// after a complete, flushed write. A failure at any point (full disk, write
+// error, a writer that gives up) leaves the previous file as it was.
+
+#include "data/FileError.h"
+
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace kxdata {
+
+// `write` fills the device and returns an error to abandon the file.
+FileError writeFileAtomically(const QString& path, const std::function<FileError(QIODevice&)>& write);
+
+} // namespace kxdata
