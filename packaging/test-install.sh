@@ -30,14 +30,17 @@ p=$tmp/prefix
 
 # --- Layout ---------------------------------------------------------------
 for f in bin/korvexlog bin/korvexlog-tool bin/korvexlog-sim \
-         lib/korvexlog/libplotvane.so lib/korvexlog/libkorvexplatform.so \
          share/applications/korvexlog.desktop share/mime/packages/korvexlog.xml \
          share/icons/hicolor/scalable/apps/korvexlog.svg \
          share/icons/hicolor/scalable/mimetypes/application-x-korvexlog-bmd.svg \
          share/icons/hicolor/scalable/mimetypes/application-x-korvexlog-view.svg \
          share/man/man1/korvexlog.1.gz share/man/man1/korvexlog-tool.1.gz share/man/man1/korvexlog-sim.1.gz \
-         share/doc/korvexlog/copyright; do
+         share/doc/korvexlog/copyright share/doc/korvexlog/changelog.gz; do
   [ -e "$p/$f" ] || fail "not installed: $f"
+done
+libs=$(find "$p/lib" -name 'lib*.so*' | sort)
+for lib in libplotvane.so libkorvexplatform.so; do
+  printf '%s\n' "$libs" | grep "/korvexlog/$lib\$" >/dev/null || fail "not installed: $lib (in a korvexlog folder under lib)"
 done
 for size in 16 22 24 32 48 64 128 256; do
   for icon in apps/korvexlog mimetypes/application-x-korvexlog-bmd mimetypes/application-x-korvexlog-view; do
@@ -52,7 +55,7 @@ done
 
 # --- Run paths ----------------------------------------------------------------
 # Nothing installed may find its libraries through the build tree.
-for f in "$p"/bin/* "$p"/lib/korvexlog/*.so*; do
+for f in "$p"/bin/* $libs; do
   runpath=$(readelf -d "$f" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
   case "$runpath" in
     *"$build"*) fail "$(basename "$f") run path names the build tree: $runpath" ;;
