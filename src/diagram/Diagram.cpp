@@ -1403,7 +1403,6 @@ void Diagram::placeLabelAt(QPoint pixel)
 
 bool Diagram::DialogSettings()
 {
-    endLabelMode();
     const bool two = NumGroups() == 2;
     SettingsHandOver h;
     for (int g = 1; g <= 2; ++g) {

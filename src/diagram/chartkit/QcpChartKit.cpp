@@ -464,6 +464,7 @@ void QcpChartKit::rebuildLegend()
         for (int s = 1; s <= n; ++s)
             plot_->legend->addItem(new QCPPlottableLegendItem(plot_->legend, slot(g, s).graph));
     }
+    fitLegend(plot_->width());
     redraw();
 }
 
@@ -742,11 +743,28 @@ void QcpChartKit::redrawNow()
     plot_->replot(QCustomPlot::rpImmediateRefresh);
 }
 
+// As many legend columns (up to three) as fit side by side into `width`, so
+// that no entry is cut off at the right edge.
+void QcpChartKit::fitLegend(int width)
+{
+    QCPLegend* legend = plot_->legend;
+    int widest = 0;
+    for (int i = 0; i < legend->elementCount(); ++i)
+        if (const QCPLayoutElement* item = legend->elementAt(i))
+            widest = std::max(widest, item->minimumOuterSizeHint().width());
+    const int spacing = legend->columnSpacing();
+    const int room = width - legend->margins().left() - legend->margins().right();
+    const int columns = widest > 0 ? std::clamp((room + spacing) / (widest + spacing), 1, 3) : 3;
+    if (legend->wrap() != columns)
+        legend->setWrap(columns);
+}
+
 QRect QcpChartKit::plotRect()
 {
     // The widget's size may have changed without its resize event yet.
     if (plot_->viewport() != plot_->rect())
         plot_->setViewport(plot_->rect());
+    fitLegend(plot_->width());
     plot_->layoutNow();
     // The pixels of the axis ends: the time axis maps its range onto
     // left .. left + width, a value axis onto bottom() .. bottom() - height,
@@ -780,7 +798,9 @@ bool QcpChartKit::drawInto(QPainter* painter, const QRect& target)
     const int w = std::max(1, int(std::lround(target.width() * sx)));
     const int h = std::max(1, int(std::lround(target.height() * sy)));
     QCPPainter recorder(&picture);
+    fitLegend(w);
     plot_->toPainter(&recorder, w, h);
+    fitLegend(plot_->width());
     recorder.end();
     picture.setBoundingRect(QRect(0, 0, w, h));
     painter->save();

@@ -146,6 +146,7 @@ private:
     void applyView(ChartAxis a);
     void applyGrid(ChartAxis a);
     void rebuildLegend();
+    void fitLegend(int width);
     void clearSlot(int g, int s);
     void placeLabel(Label& l);
     void placeLabelsOf(int g, int s);
