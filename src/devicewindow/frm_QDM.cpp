@@ -8,6 +8,7 @@
 #include "devicelink/BusHelpers.h"
 #include "devicelink/DeviceSearch.h"
 #include "devicewindow/InstrumentInfo.h"
+#include "devicewindow/PrintSource.h"
 #include "ordalink/Ordalink.h"
 #include "platform/DayNumber.h"
 #include "platform/UiServices.h"
@@ -660,6 +661,10 @@ void frm_QDM::CheckMenues()
         return;
     if (QAction* save = m->button(QStringLiteral("save")))
         save->setEnabled(unsaved && hasRecords);
+    // The print button follows File -> Print (a file window gets its records
+    // after it was activated).
+    if (QAction* print = m->button(QStringLiteral("print")))
+        print->setEnabled(hasRecords);
     m->CheckMDIMenues();
     auto follow = [&](const char* item, const char* key) {
         if (QAction* b = m->button(QString::fromLatin1(key)))
@@ -1191,15 +1196,7 @@ void frm_QDM::mnu_DDrucken_Click()
 {
     if (commandsBlocked() || data_.P_Daten_Datensaetze() < 1)
         return;
-    print::ReportWindow w;
-    w.MyName = MyName();
-    w.P_DatenDatei = P_DatenDatei();
-    w.DatenKommentar = data_.DatenKommentar();
-    w.P_LoggerID = data_.GeraeteID;
-    w.P_LoggerTyp = data_.P_LoggerTyp;
-    w.P_ProgVersion = progVersion_;
-    w.DatenAnzeigebereich = DatenAnzeigebereich();
-    print::showTablePrintDialog(this, windowTitle(), w, data_);
+    print::showTablePrintDialog(this, windowTitle(), devicewindow::reportWindowOf(*this), data_);
 }
 
 void frm_QDM::LoggerStore()

@@ -44,9 +44,9 @@ ReportCanvas::ReportCanvas(QPainter& painter, QSizeF pageMm, std::function<bool(
     const QPaintDevice* dev = painter_.device();
     dpmmX_ = (dev ? dev->logicalDpiX() : 96) / 25.4;
     dpmmY_ = (dev ? dev->logicalDpiY() : 96) / 25.4;
-    painter_.setWorldTransform(QTransform::fromScale(dpmmX_, dpmmY_));
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    mmMode();
     setFont(ReportFont::Allgemein);
 }
 
@@ -55,10 +55,40 @@ ReportCanvas::~ReportCanvas()
     delete metrics_;
 }
 
+void ReportCanvas::textMode()
+{
+    if (textMode_)
+        return;
+    painter_.resetTransform();
+    textMode_ = true;
+}
+
+void ReportCanvas::mmMode()
+{
+    painter_.setWorldTransform(QTransform::fromScale(dpmmX_, dpmmY_));
+    textMode_ = false;
+}
+
+void ReportCanvas::usePen(int dots)
+{
+    if (penDots_ == dots)
+        return;
+    QPen pen(Qt::black);
+    if (dots > 0) {
+        pen.setWidthF(dots * 25.4 / 300.0);
+        pen.setCapStyle(Qt::SquareCap);
+    }
+    painter_.setPen(pen);
+    penDots_ = dots;
+}
+
 void ReportCanvas::setFont(ReportFont which)
 {
+    if (metrics_->fm && which == font_)
+        return;
     font_ = which;
     qfont_ = reportFont(which);
+    fontSet_ = false;
     metrics_->fm = std::make_unique<QFontMetricsF>(qfont_, painter_.device());
     metrics_->widths.clear();
     lineHeight_ = metrics_->fm->height() / dpmmY_;
@@ -80,12 +110,13 @@ void ReportCanvas::text(double x, double y, const QString& text)
 {
     if (text.isEmpty())
         return;
-    const QTransform world = painter_.worldTransform();
-    painter_.resetTransform();
-    painter_.setFont(qfont_);
-    painter_.setPen(Qt::black);
+    textMode();
+    if (!fontSet_) {
+        painter_.setFont(qfont_);
+        fontSet_ = true;
+    }
+    usePen(0);
     painter_.drawText(QPointF(x * dpmmX_, (y + ascent_) * dpmmY_), text);
-    painter_.setWorldTransform(world);
 }
 
 void ReportCanvas::textRight(double right, double y, const QString& t)
@@ -95,15 +126,26 @@ void ReportCanvas::textRight(double right, double y, const QString& t)
 
 void ReportCanvas::line(double x1, double y1, double x2, double y2, int dots)
 {
-    QPen pen(Qt::black);
-    pen.setWidthF(dots * 25.4 / 300.0);
-    pen.setCapStyle(Qt::SquareCap);
-    painter_.setPen(pen);
+    if (textMode_)
+        mmMode();
+    usePen(dots);
     painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void ReportCanvas::lines(const QList<QLineF>& l, int dots)
+{
+    if (l.isEmpty())
+        return;
+    if (textMode_)
+        mmMode();
+    usePen(dots);
+    painter_.drawLines(l);
 }
 
 void ReportCanvas::image(const QImage& img, double x, double y, double w, double h)
 {
+    if (textMode_)
+        mmMode();
     painter_.drawImage(QRectF(x, y, w, h), img);
 }
 
@@ -111,7 +153,10 @@ bool ReportCanvas::newPage()
 {
     if (!newPage_ || !newPage_())
         return false;
-    painter_.setWorldTransform(QTransform::fromScale(dpmmX_, dpmmY_));
+    // A new page starts with the painter's state as the device sets it up.
+    mmMode();
+    penDots_ = -1;
+    fontSet_ = false;
     return true;
 }
 

@@ -11,6 +11,8 @@
 // with the system's sans and mono fonts as fall-back.
 
 #include <QFont>
+#include <QLineF>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -53,13 +55,26 @@ public:
     // Lines `dots` printer dots wide (dots of a 300 dpi printer, so the
     // line keeps its weight on every device).
     void line(double x1, double y1, double x2, double y2, int dots);
+    // Many lines of one width at once (one pen change for all of them).
+    void lines(const QList<QLineF>& lines, int dots);
     // A picture in the rectangle (mm).
     void image(const QImage& image, double x, double y, double w, double h);
 
     bool newPage();
 
 private:
+    // Text is drawn in device pixels, lines and pictures in millimetres:
+    // the painter switches only when the kind of drawing changes, because
+    // every switch costs a state change in the output (a PDF page grows by
+    // one for each).
+    void textMode();
+    void mmMode();
+    void usePen(int dots);
+
     QPainter& painter_;
+    bool textMode_ = false;
+    int penDots_ = -1; // the pen the painter holds: dots, 0 for text, -1 unknown
+    bool fontSet_ = false;
     QSizeF page_;
     std::function<bool()> newPage_;
     double dpmmX_ = 1;

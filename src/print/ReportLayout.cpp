@@ -348,7 +348,9 @@ ReportResult ReportTabelle(ReportCanvas& canvas, const PageFrame& frame, const R
         }
 
         canvas.setFont(ReportFont::Tabelle);
-        canvas.line(frame.RandLinks, b.HeaderEndeY, x + blockWidth + 2, b.HeaderEndeY, kTableLine);
+        QList<QLineF> grid;
+        grid.reserve(static_cast<qsizetype>(rows.size()) * (cols + 2) + 1);
+        grid << QLineF(frame.RandLinks, b.HeaderEndeY, x + blockWidth + 2, b.HeaderEndeY);
         for (size_t l = 0; l < rows.size(); ++l) {
             const double t = b.HeaderEndeY + double(l) * h;
             const QStringList& row = rows[l];
@@ -358,11 +360,11 @@ ReportResult ReportTabelle(ReportCanvas& canvas, const PageFrame& frame, const R
                 else
                     canvas.textRight(x + w[k], t + 0.5, row[k - 1]);
                 if (l >= 1)
-                    canvas.line(x + w[k - 1], t + h, x + w[k] + 2, t + h, kTableLine);
+                    grid << QLineF(x + w[k - 1], t + h, x + w[k] + 2, t + h);
             }
-            canvas.line(x, t, x, t + h, kTableLine);
-            canvas.line(x + blockWidth + 2, t, x + blockWidth + 2, t + h, kTableLine);
+            grid << QLineF(x, t, x, t + h) << QLineF(x + blockWidth + 2, t, x + blockWidth + 2, t + h);
         }
+        canvas.lines(grid, kTableLine);
         x += blockWidth + 2;
         if (r > stop) {
             page.pageNumber(Seite);
