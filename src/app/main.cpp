@@ -4,6 +4,7 @@
 #include "devicelink/frm_ConfigCom.h"
 #include "devicelink/frm_QDMOeffnen.h"
 #include "devicewindow/frm_QDM.h"
+#include "diagramwin/ViewFile.h"
 #include "logger/LoggerDialogs.h"
 #include "ordalink/Ordalink.h"
 #include "shell/AppState.h"
@@ -33,7 +34,7 @@ QString busOption(const QStringList& args)
 
 void printUsage()
 {
-    std::fputs("Usage: korvexlog [OPTION]... [FILE.bmd [FILE.bmd]]\n"
+    std::fputs("Usage: korvexlog [OPTION]... [FILE.bmd | FILE.kvf]...\n"
                "Control software for measuring instruments on the Ordalink bus: live values,\n"
                "clocks, logger read-out, measurement data files, CSV export, reports, diagrams.\n"
                "\n"
@@ -44,8 +45,9 @@ void printUsage()
                "  -h, --help            show this help and exit\n"
                "      --version         show the version and exit\n"
                "\n"
-               "Up to two measurement data files (.bmd) are opened at start, each in a window\n"
-               "of its own. A second start brings the running program to the front and ends.\n"
+               "Up to two files are taken at start: measurement data files (.bmd) open each\n"
+               "in a window of its own, a view file (.kvf) is loaded first and brings back\n"
+               "its windows. A second start brings the running program to the front and ends.\n"
                "Settings: $XDG_CONFIG_HOME/KorvexLog/ (usually ~/.config/KorvexLog/).\n",
                stdout);
 }
@@ -87,6 +89,8 @@ void wireHooks()
     };
     // File -> Open, the recent files and the command line open data files.
     kxdata::installDataFileCommands();
+    // File -> Open View / Save View and a .kvf on the command line.
+    viewfile::installViewCommands();
 }
 
 } // namespace

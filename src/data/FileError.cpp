@@ -6,7 +6,12 @@ namespace kxdata {
 
 FileError FileError::fromDevice(const QFileDevice& f)
 {
-    switch (f.error()) {
+    return fromCode(f.error(), f.errorString());
+}
+
+FileError FileError::fromCode(int fileError, const QString& errorString)
+{
+    switch (static_cast<QFileDevice::FileError>(fileError)) {
     case QFileDevice::NoError:
         return accessError();
     case QFileDevice::ResourceError:
@@ -15,9 +20,9 @@ FileError FileError::fromDevice(const QFileDevice& f)
         return {70, QStringLiteral("Permission denied")};
     case QFileDevice::ReadError:
     case QFileDevice::WriteError:
-        return {57, QStringLiteral("Device I/O error (%1)").arg(f.errorString())};
+        return {57, QStringLiteral("Device I/O error (%1)").arg(errorString)};
     default:
-        return accessError(f.errorString());
+        return accessError(errorString);
     }
 }
 

@@ -26,6 +26,8 @@ struct FileError {
     }
     static FileError diskFull() { return {61, QStringLiteral("Disk full")}; }
     static FileError fromDevice(const QFileDevice& f);
+    // The same from a QFileDevice::FileError and the device's error text.
+    static FileError fromCode(int fileError, const QString& errorString);
 };
 
 // ErrorPrefix, number, ": ", description.

@@ -1,5 +1,7 @@
 #include "shell/AppState.h"
 
+#include <limits>
+
 AppState& appState()
 {
     static AppState s;
@@ -31,6 +33,20 @@ int16_t Registry::AllocDeviceSlot()
     DeviceSlot.push_back(DeviceSlotRecord{0, 0, 0});
     DeviceWindows.push_back(nullptr);
     return static_cast<int16_t>(DeviceSlot.size() - 1);
+}
+
+bool Registry::claimDeviceSlot(int index)
+{
+    if (index < 1 || index > std::numeric_limits<int16_t>::max())
+        return false;
+    while (static_cast<int>(DeviceSlot.size()) <= index) {
+        DeviceSlot.push_back(DeviceSlotRecord{0, -1, 0});
+        DeviceWindows.push_back(nullptr);
+    }
+    if (DeviceSlot[static_cast<size_t>(index)].Free == 0)
+        return false;
+    DeviceSlot[static_cast<size_t>(index)] = DeviceSlotRecord{0, 0, 0};
+    return true;
 }
 
 int16_t Registry::AllocDiagramSlot()

@@ -24,6 +24,9 @@ public:
     void reset();
 
     int16_t AllocDeviceSlot();
+    // Takes device slot `index` (from 1), growing the tables with free slots
+    // up to it; false when the slot is in use or the index is out of range.
+    bool claimDeviceSlot(int index);
     int16_t AllocDiagramSlot();
     bool AnyChildWindowOpen() const;
 
@@ -81,6 +84,7 @@ struct ShellHooks {
     std::function<void(QWidget* parent)> openLanguageDialog;          // frm_ConfigSprache
     std::function<void(QWidget* parent)> openView;
     std::function<void(QWidget* parent)> saveView;
+    std::function<void(const QString& path)> loadView;                // AnsichtLaden (command line)
     std::function<void(QWidget* parent)> newDiagram;                  // frm_DiagrammOeffnen
     std::function<void(QWidget* parent)> loggerStart;
     std::function<void(QWidget* parent)> loggerStop;

@@ -33,16 +33,28 @@ QString commandLineFromArguments(const QStringList& argumentsAfterProgram, const
     return quoted.join('\t');
 }
 
-QStringList filesToOpen(const QString& commandLine)
+namespace {
+QStringList quotedFilesEndingIn(const QString& commandLine, QLatin1String ending)
 {
     QStringList args;
     BefehlsZeileAbrufen(commandLine, args, 2);
     QStringList files;
     for (const QString& a : args) {
-        if (a.size() >= 2 && a.endsWith(QLatin1String(".bmd\"")))
+        if (a.size() >= 2 && a.endsWith(ending))
             files.append(a.mid(1, a.size() - 2));
     }
     return files;
+}
+} // namespace
+
+QStringList filesToOpen(const QString& commandLine)
+{
+    return quotedFilesEndingIn(commandLine, QLatin1String(".bmd\""));
+}
+
+QStringList viewsToOpen(const QString& commandLine)
+{
+    return quotedFilesEndingIn(commandLine, QLatin1String(".kvf\""));
 }
 
 } // namespace commandline

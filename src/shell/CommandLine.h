@@ -20,5 +20,7 @@ QString commandLineFromArguments(const QStringList& argumentsAfterProgram, const
 // The .bmd files the start-up opens: among the first two arguments those
 // ending in .bmd" (case-sensitive), without their surrounding quotes.
 QStringList filesToOpen(const QString& commandLine);
+// The view files named the same way (ending in .kvf", case-sensitive).
+QStringList viewsToOpen(const QString& commandLine);
 
 } // namespace commandline

@@ -255,7 +255,11 @@ void MDI::startUp(const QString& commandLine)
     st.FoundCount = 0;
     // 11.
     LetzteDateienAnzeigen();
-    // 12. Data files named on the command line.
+    // 12. A view named on the command line first (loading it closes every
+    // window), then the data files.
+    const QStringList views = commandline::viewsToOpen(commandLine);
+    if (!views.isEmpty() && shellHooks().loadView)
+        shellHooks().loadView(views.first());
     for (const QString& f : commandline::filesToOpen(commandLine)) {
         if (shellHooks().openDataFile)
             shellHooks().openDataFile(f);
@@ -280,9 +284,13 @@ QMdiSubWindow* MDI::addChild(QWidget* child)
 
 int MDI::OpenDeviceWindow(const QString& name, int16_t address)
 {
+    return OpenDeviceWindowInSlot(registry().AllocDeviceSlot(), name, address);
+}
+
+int MDI::OpenDeviceWindowInSlot(int16_t index, const QString& name, int16_t address)
+{
     const QString shortName = ShortenPath(name, 100);
     Registry& reg = registry();
-    const int16_t index = reg.AllocDeviceSlot();
     reg.DeviceSlot[index].Address = address;
     reg.DeviceSlot[index].Free = 0;
     if (!shellHooks().createDeviceWindow) {

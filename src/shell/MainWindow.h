@@ -28,6 +28,10 @@ public:
 
     // Window registry operations: create, register and show a child window.
     int OpenDeviceWindow(const QString& name, int16_t address);
+    // The same for a slot already taken (registry().claimDeviceSlot): the
+    // window gets `index` as MyIndex. Returns the index, 0 when no window
+    // could be created (the slot is then free again).
+    int OpenDeviceWindowInSlot(int16_t index, const QString& name, int16_t address);
     int OpenDiagramWindow(const QString& title);
     QMdiArea* mdiArea() const { return mdi_; }
     // Adds a child widget to the frame as an MDI child and shows it.

@@ -34,3 +34,24 @@ TEST(CommandLine, OpensOnlyQuotedLowerCaseBmdAmongFirstTwo)
     for (const auto& c : cases)
         EXPECT_EQ(filesToOpen(commandLineFromArguments(c.argv, start)), c.expected) << c.argv.join(' ').toStdString();
 }
+
+TEST(CommandLine, ViewFilesAreQuotedLowerCaseKvfAmongFirstTwo)
+{
+    const QDir start("/v");
+    struct Case {
+        QStringList argv;
+        QStringList views;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {{"my view.kvf"}, {"/v/my view.kvf"}, {}},
+        {{"a.KVF"}, {}, {}},
+        {{"a.bmd", "b.kvf"}, {"/v/b.kvf"}, {"/v/a.bmd"}},
+        {{"a.bmd", "c.bmd", "b.kvf"}, {}, {"/v/a.bmd", "/v/c.bmd"}},
+    };
+    for (const auto& c : cases) {
+        const QString line = commandLineFromArguments(c.argv, start);
+        EXPECT_EQ(viewsToOpen(line), c.views) << c.argv.join(' ').toStdString();
+        EXPECT_EQ(filesToOpen(line), c.files) << c.argv.join(' ').toStdString();
+    }
+}

@@ -1,0 +1,391 @@
+#include "diagramwin/ViewFile.h"
+
+#include "data/DataFileCommands.h"
+#include "data/FileDialogs.h"
+#include "data/FileError.h"
+#include "devicelink/BusHelpers.h"
+#include "devicewindow/frm_QDM.h"
+#include "diagramwin/ViewFormat.h"
+#include "logger/LoggerReadout.h"
+#include "ordalink/Ordalink.h"
+#include "platform/UiServices.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
+#include "shell/Settings.h"
+#include "shell/Texts.h"
+#include "shell/frm_WaitProgress.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabWidget>
+#include <algorithm>
+#include <map>
+
+namespace viewfile {
+
+using texts::T;
+
+namespace {
+
+// Positions and sizes beyond this many twips (about 33,000 pixels) are no
+// window arrangement; they are held here before turning into pixels.
+constexpr int kTwipsLimit = 500000;
+
+QMdiSubWindow* frameOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return sub;
+    return nullptr;
+}
+
+int toTwips(const QWidget* ref, int pixels)
+{
+    return qRound(settings::twipsFromPixels(ref, pixels));
+}
+
+int toPixels(const QWidget* ref, int twips)
+{
+    return qRound(settings::pixelsFromTwips(ref, std::clamp(twips, -kTwipsLimit, kTwipsLimit)));
+}
+
+Placement placementOf(const QRect& r, const QWidget* ref)
+{
+    return Placement{toTwips(ref, r.y()), toTwips(ref, r.x()), toTwips(ref, r.width()), toTwips(ref, r.height())};
+}
+
+// Applies the parts of `p` that are present (other than `absent`).
+void applyPlacement(QWidget* w, const Placement& p, int absent, const QWidget* ref)
+{
+    if (p.top != absent && p.left != absent)
+        w->move(toPixels(ref, p.left), toPixels(ref, p.top));
+    if (p.width != absent && p.height != absent && p.width > 0 && p.height > 0)
+        w->resize(std::max(1, toPixels(ref, p.width)), std::max(1, toPixels(ref, p.height)));
+}
+
+int windowState(const QWidget* w)
+{
+    return w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
+}
+
+void applyWindowState(QWidget* w, int state)
+{
+    if (state == 1)
+        w->showMinimized();
+    else if (state == 2)
+        w->showMaximized();
+    else if (state == 0 && (w->isMinimized() || w->isMaximized()))
+        w->showNormal();
+}
+
+// ViewFileLoading for the time of a load.
+struct LoadingFlag {
+    LoadingFlag() { appState().ViewFileLoading = true; }
+    ~LoadingFlag() { appState().ViewFileLoading = false; }
+};
+
+View gatherView()
+{
+    View v;
+    MDI* m = mainWindow();
+    const AppState& st = appState();
+    const Registry& reg = registry();
+    v.main.state = m ? windowState(m) : 0;
+    if (m)
+        v.main.placement = Placement{toTwips(m, m->y()), toTwips(m, m->x()), toTwips(m, m->width()),
+                                     toTwips(m, m->height())};
+    v.main.port = st.ComPort;
+
+    for (int i = 1; i < reg.deviceCount() && static_cast<int>(v.devices.size()) < kMaxDeviceSections; ++i) {
+        auto* w = dynamic_cast<frm_QDM*>(reg.device(i));
+        if (!w)
+            continue;
+        DeviceSection d;
+        d.address = reg.DeviceSlot[static_cast<size_t>(i)].Address;
+        d.path = d.address == 0 ? w->Filename() : QString();
+        d.index = static_cast<int>(v.devices.size()) + 1;
+        d.tab = w->Register ? w->Register->currentIndex() : -1;
+        d.records = static_cast<int>(w->Datensaetze());
+        QWidget* frame = frameOf(w);
+        d.placement = placementOf(frame ? frame->geometry() : w->geometry(), m ? static_cast<QWidget*>(m) : w);
+        v.devices.push_back(std::move(d));
+    }
+    return v;
+}
+
+// Closes every diagram and device window. False when a device window with
+// unsaved data stayed open.
+bool closeAllWindows()
+{
+    Registry& reg = registry();
+    for (int i = 1; i < reg.diagramCount(); ++i) {
+        if (!reg.diagramInUse(i))
+            continue;
+        if (QWidget* w = reg.DiagramWindows[static_cast<size_t>(i)])
+            w->close();
+        reg.DiagramSlotFree[static_cast<size_t>(i)] = -1;
+    }
+    for (int i = 1; i < reg.deviceCount(); ++i) {
+        if (!reg.deviceInUse(i))
+            continue;
+        QWidget* w = reg.DeviceWindows[static_cast<size_t>(i)];
+        if (w && !w->close())
+            return false;
+        reg.DeviceSlot[static_cast<size_t>(i)].Free = -1;
+    }
+    if (MDI* m = mainWindow())
+        m->CheckSchnittstelle();
+    return true;
+}
+
+// The view's port, when it is one the interface dialog would offer.
+void takeOverPort(int port)
+{
+    auto& st = appState();
+    int16_t ports[ordalink::kPortListSize] = {};
+    int16_t count = 0;
+    ordalink::bus().SearchForComPorts(ports, count);
+    count = std::clamp<int16_t>(count, 0, ordalink::kPortListSize);
+    if (std::find(ports, ports + count, port) != ports + count)
+        st.ComPort = port;
+    if (MDI* m = mainWindow())
+        m->showPort(st.ComPort);
+}
+
+// The slot a section's window gets: its "Index" when that lies inside the
+// registry's limit and is free, else the lowest free slot.
+int16_t slotFor(int index)
+{
+    const Registry& reg = registry();
+    if (index >= 1 && index <= kMaxDeviceSections && !reg.deviceInUse(index))
+        return static_cast<int16_t>(index);
+    for (int i = 1; i < reg.deviceCount(); ++i)
+        if (!reg.deviceInUse(i))
+            return static_cast<int16_t>(i);
+    return static_cast<int16_t>(reg.deviceCount());
+}
+
+// An instrument section: interface, identity, window, clock. Null when the
+// section is skipped (the reason was shown).
+frm_QDM* openInstrument(int address, int16_t slot)
+{
+    auto& st = appState();
+    const QString addressText = T(1002) + QLatin1Char(' ') + QString::number(address);
+    if (address > 32767) {
+        ui::message(nullptr, T(1729) + QStringLiteral(": ") + addressText, ui::Icon::Information, T(1000));
+        return nullptr;
+    }
+    const auto a16 = static_cast<int16_t>(address);
+    if (!st.InterfaceOpen) {
+        const int16_t status = buslink::OpenInterface(static_cast<int16_t>(st.ComPort));
+        if (status < 0) {
+            ui::message(nullptr, T(1718) + QStringLiteral(": ") + buslink::BusStatusText(status), ui::Icon::Critical,
+                        T(1000));
+            return nullptr;
+        }
+        st.InterfaceOpen = true;
+    }
+    int16_t unused = 0;
+    double value = 0;
+    int32_t identity = 0;
+    if (ordalink::bus().OLTransmit(a16, 12, unused, &value, identity) != 0) {
+        ui::message(nullptr, T(1729) + QStringLiteral(": ") + addressText, ui::Icon::Information, T(1000));
+        return nullptr;
+    }
+    const QString caption = T(1002) + QLatin1Char(' ') + QStringLiteral("%1").arg(address, 2, 10, QLatin1Char('0')) +
+                            QStringLiteral(": ") + buslink::DeviceTypeName(identity);
+    QPointer<frm_QDM> w = GeraetefensterAnlegen(slot, caption, a16);
+    if (!w)
+        return nullptr;
+    if (!w->LeseEchtzeit()) {
+        if (w)
+            w->close();
+        return nullptr;
+    }
+    w->CheckMenues();
+    if (MDI* m = mainWindow())
+        m->QDM_Aktiv = slot;
+    return w;
+}
+
+frm_QDM* openFile(const QString& path, int16_t slot)
+{
+    if (!QFileInfo(path).isFile()) {
+        ui::message(nullptr, T(1719) + QStringLiteral(": ") + path, ui::Icon::Warning, T(1018));
+        return nullptr;
+    }
+    QPointer<frm_QDM> w = GeraetefensterAnlegen(slot, path, 0);
+    if (!w)
+        return nullptr;
+    if (!kxdata::DateiLesen(*w, path)) {
+        if (w)
+            w->close();
+        return nullptr;
+    }
+    return w;
+}
+
+void restoreDeviceSection(const DeviceSection& d, bool oldVersion, std::map<int, int16_t>& slotOfSection,
+                          int section)
+{
+    auto& st = appState();
+    const int16_t slot = slotFor(d.index);
+    QPointer<frm_QDM> w;
+    if (!d.path.isEmpty())
+        w = openFile(d.path, slot);
+    else if (d.address > 0)
+        w = openInstrument(d.address, slot);
+    if (!w)
+        return;
+    slotOfSection[section] = slot;
+
+    if (d.path.isEmpty() && d.records > 0 && w->IsLogger()) {
+        // The logger's last recording, as the view's window showed data.
+        st.ReadoutRunning = true;
+        int16_t recording = -1;
+        logger::LeseLoggerspeicher(*w, recording);
+        st.ReadoutRunning = false;
+        if (!w)
+            return;
+    }
+    if (QMdiSubWindow* frame = frameOf(w))
+        applyPlacement(frame, d.placement, kNotPresent, mainWindow());
+    if (d.tab >= 0 && d.tab <= 2 && w->Register) {
+        int tab = d.tab;
+        // Version 1.0 knew no recordings tab: its tabs 1 and 2 are ours 2 and 3.
+        if (oldVersion && tab >= 1)
+            ++tab;
+        if (w->tabVisible(static_cast<frm_QDM::Tab>(tab))) {
+            // A click fills the recordings list as the user's own would.
+            emit w->Register->tabBarClicked(tab);
+            if (w)
+                w->Register->setCurrentIndex(tab);
+        }
+    }
+}
+
+// Windows that hold a slot but never got their caption are leftovers of a
+// failed creation.
+void closeUnnamedWindows()
+{
+    Registry& reg = registry();
+    for (int i = 1; i < reg.deviceCount(); ++i) {
+        if (!reg.deviceInUse(i))
+            continue;
+        QWidget* w = reg.DeviceWindows[static_cast<size_t>(i)];
+        if (w && !w->windowTitle().isEmpty())
+            continue;
+        if (w)
+            w->close();
+        reg.DeviceSlot[static_cast<size_t>(i)].Free = -1;
+    }
+}
+
+} // namespace
+
+frm_QDM* GeraetefensterAnlegen(int16_t slot, const QString& caption, int16_t address)
+{
+    MDI* m = mainWindow();
+    if (!m || !registry().claimDeviceSlot(slot))
+        return nullptr;
+    if (m->OpenDeviceWindowInSlot(slot, caption, address) == 0)
+        return nullptr;
+    return dynamic_cast<frm_QDM*>(registry().device(slot));
+}
+
+int AnsichtSchreiben(const QString& path)
+{
+    profile::PrivateProfile file;
+    write(gatherView(), file);
+    profile::PrivateProfile::IoError error;
+    if (file.save(path, &error))
+        return 0;
+    const kxdata::FileError e = kxdata::FileError::fromCode(error.code, error.description);
+    ui::message(mainWindow(), kxdata::errorMessageText(e), ui::Icon::Warning, T(1019));
+    return e.number;
+}
+
+int AnsichtSpeichern(QWidget* parent)
+{
+    ui::FileDialogRequest req;
+    req.title = T(1019);
+    req.filter = kxdata::qtFileFilter(T(1404));
+    req.defaultSuffix = QStringLiteral("kvf");
+    const std::optional<QString> chosen = ui::services().saveFileName(parent, req);
+    if (!chosen)
+        return 2;
+    return AnsichtSchreiben(*chosen);
+}
+
+int AnsichtOeffnen(QWidget* parent)
+{
+    ui::FileDialogRequest req;
+    req.title = T(1018);
+    req.filter = kxdata::qtFileFilter(T(1404));
+    const std::optional<QString> chosen = ui::services().openFileName(parent, req);
+    if (!chosen)
+        return 2;
+    const int result = AnsichtLaden(*chosen);
+    if (result == kUnreadable)
+        ui::message(parent, T(1724), ui::Icon::Warning, T(1009));
+    return result;
+}
+
+int AnsichtLaden(const QString& path)
+{
+    // 1. Nothing changes for a file that is no readable view.
+    profile::PrivateProfile file;
+    if (!file.load(path))
+        return kUnreadable;
+    auto& st = appState();
+    const View view = read(file, st.ComPort);
+    if (!versionReadable(view.main.version))
+        return kUnreadable;
+    const bool oldVersion = leadingNumber(view.main.version) < kVersion;
+    LoadingFlag loading;
+    MDI* m = mainWindow();
+
+    // 2.
+    if (m) {
+        applyWindowState(m, view.main.state);
+        if (view.main.state == 0)
+            applyPlacement(m, view.main.placement, kMainNotPresent, m);
+    }
+    // 3.
+    if (!closeAllWindows()) {
+        ui::message(m, T(1760), ui::Icon::Warning, T(1018));
+        return kLoadStopped;
+    }
+    // 4. For this run only; the stored port stays.
+    takeOverPort(view.main.port);
+    // 5.
+    std::map<int, int16_t> slotOfSection;
+    for (int n = 1; n <= static_cast<int>(view.devices.size()); ++n) {
+        const DeviceSection& d = view.devices[static_cast<size_t>(n - 1)];
+        if (d.index <= 0)
+            continue;
+        restoreDeviceSection(d, oldVersion, slotOfSection, n);
+    }
+    // 6.
+    closeUnnamedWindows();
+    // 8.
+    frm_WaitProgress::closeInstance();
+    if (m)
+        m->CheckSchnittstelle();
+    return kLoaded;
+}
+
+void installViewCommands()
+{
+    ShellHooks& h = shellHooks();
+    h.openView = [](QWidget* parent) { AnsichtOeffnen(parent); };
+    h.saveView = [](QWidget* parent) { AnsichtSpeichern(parent); };
+    h.loadView = [](const QString& path) {
+        if (AnsichtLaden(path) == kUnreadable)
+            ui::message(mainWindow(), T(1724), ui::Icon::Warning, T(1009));
+    };
+}
+
+} // namespace viewfile

@@ -1,0 +1,426 @@
+// Views saved from and loaded into the real main and device windows on the
+// demo bus, with scripted UI services answering every dialog.
+#include "data/DataFileCommands.h"
+#include "devicelink/BusHelpers.h"
+#include "devicewindow/frm_QDM.h"
+#include "diagramwin/ViewFile.h"
+#include "diagramwin/ViewFormat.h"
+#include "ordalink/DemoBus.h"
+#include "platform/PrivateProfile.h"
+#include "platform/RegionalFormats.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
+#include "shell/Settings.h"
+#include "shell/Texts.h"
+#include "support/ScriptedUi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using texts::T;
+using namespace viewfile;
+
+namespace {
+
+const char* kLogger = R"({"name": "th", "address": 1, "identity": "0x33100101", "program": 310, "version": 24,
+  "channels": [
+    {"kind": 1, "unit": 1, "decimals": 1, "range": [-40, 85], "value": 21.5},
+    {"kind": 2, "unit": 3, "decimals": 1, "range": [0, 100], "value": 48}],
+  "logger": {"mode": "cyclic", "interval": 60, "capacity": 4000,
+             "recordings": [{"records": 120, "running": false}]}})";
+
+struct Language {
+    int saved = texts::languageOffset();
+    explicit Language(int offset) { texts::setLanguageOffset(offset); }
+    ~Language() { texts::setLanguageOffset(saved); }
+};
+
+struct ViewFileTest : ::testing::Test {
+    ScriptedUi ui;
+    ordalink::DemoBus* bus = nullptr;
+    std::unique_ptr<ordalink::Bus> previousBus;
+    std::unique_ptr<MDI> mdi;
+    Language english{2000};
+    QTemporaryDir dir;
+    QString fileA, fileB;
+
+    void SetUp() override
+    {
+        auto b = std::make_unique<ordalink::DemoBus>();
+        bus = b.get();
+        previousBus = ordalink::install(std::move(b));
+        const QString json = QStringLiteral(R"({"ports": [1, 2, 5], "instruments": [%1]})").arg(kLogger);
+        QString error;
+        ASSERT_TRUE(bus->loadJson(json.toUtf8(), "test", &error)) << error.toStdString();
+        appState() = AppState{};
+        appState().ComPort = ordalink::DemoBus::kDemoPort;
+        appState().ErrorPrefix = T(1702) + ' ';
+        shellHooks() = ShellHooks{};
+        shellHooks().createDeviceWindow = [](int i) -> QWidget* { return new frm_QDM(i); };
+        installViewCommands();
+        fileA = dir.filePath("a.bmd");
+        fileB = dir.filePath("b.bmd");
+        ASSERT_TRUE(QFile::copy(KORVEX_FIXTURES_DIR "/bmd/cyclic_2ch.bmd", fileA));
+        ASSERT_TRUE(QFile::copy(KORVEX_FIXTURES_DIR "/bmd/manual_lid.bmd", fileB));
+        freshMainWindow();
+    }
+    void TearDown() override
+    {
+        closeMainWindow();
+        ordalink::install(std::move(previousBus));
+    }
+    // The program closed and started again: no window, a new frame.
+    void freshMainWindow()
+    {
+        closeMainWindow();
+        mdi = std::make_unique<MDI>();
+        mdi->resize(1000, 700);
+        mdi->show();
+        registry().reset();
+    }
+    void closeMainWindow()
+    {
+        if (!mdi)
+            return;
+        for (int i = 1; i < registry().deviceCount(); ++i)
+            registry().DeviceSlot[i].Unsaved = 0;
+        for (QMdiSubWindow* s : mdi->mdiArea()->subWindowList())
+            s->widget()->close();
+        settle();
+        mdi->hide();
+        mdi.reset();
+        appState().InterfaceOpen = false;
+    }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    frm_QDM* window(int slot) { return dynamic_cast<frm_QDM*>(registry().device(slot)); }
+    static QMdiSubWindow* frame(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    frm_QDM* openFile(const QString& path)
+    {
+        int16_t slot = 1;
+        while (registry().deviceInUse(slot))
+            ++slot;
+        frm_QDM* w = GeraetefensterAnlegen(slot, path, 0);
+        EXPECT_NE(w, nullptr);
+        EXPECT_EQ(GeraetefensterAnlegen(slot, path, 0), nullptr) << "a slot in use is never taken again";
+        if (w)
+            EXPECT_TRUE(kxdata::DateiLesen(*w, path));
+        return w;
+    }
+    QString writeView(const QByteArray& text)
+    {
+        const QString path = dir.filePath(QStringLiteral("hand%1.kvf").arg(++written_));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    std::vector<QString> texts() const
+    {
+        std::vector<QString> t;
+        for (const auto& m : ui.messages)
+            t.push_back(m.text);
+        return t;
+    }
+    int openWindows() const
+    {
+        int n = 0;
+        for (int i = 1; i < registry().deviceCount(); ++i)
+            n += registry().device(i) ? 1 : 0;
+        return n;
+    }
+
+private:
+    int written_ = 0;
+};
+
+} // namespace
+
+TEST(ViewFormat, VersionAndNumberReading)
+{
+    struct Case { const char* version; bool readable; };
+    const Case cases[] = {{"1.1", true}, {"1.0", true},  {"1.10", true}, {"1.1.5", true}, {" 1", true},
+                          {"1.2", false}, {"2", false}, {"", false},    {"  ", false},   {"1.11", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(versionReadable(QString::fromLatin1(c.version)), c.readable) << c.version;
+    EXPECT_DOUBLE_EQ(leadingNumber("1.05abc"), 1.05);
+    EXPECT_DOUBLE_EQ(leadingNumber("-3"), -3);
+    EXPECT_DOUBLE_EQ(leadingNumber("x1"), 0);
+    EXPECT_TRUE(flagValue("-1"));
+    EXPECT_FALSE(flagValue("0"));
+}
+
+TEST(ViewFormat, DiagramSectionsRoundTripAndHostileCountsAreBounded)
+{
+    RegionalFormats rf;
+    rf.shortDateFormat = "dd.MM.yyyy";
+    rf.longTimeFormat = "HH:mm:ss";
+    rf.decimalSeparator = ',';
+    const RegionalFormats saved = regional::formats();
+    regional::set(rf);
+
+    View v;
+    v.main.port = 5;
+    v.devices.push_back(DeviceSection{0, "/data/a.bmd", 1, 2, 100, Placement{15, 30, 6000, 4500}});
+    v.devices.push_back(DeviceSection{3, QString(), 2, 0, 7, Placement{}});
+    DiagramSection d;
+    d.state = 0;
+    d.placement = Placement{0, 0, 9000, 6000};
+    d.series = {SeriesRef{1, 2, 0, true}, SeriesRef{0, 1, 0, true}, SeriesRef{2, 1, 3, true}};
+    d.xmin = dateText(45000.25);
+    d.xmax = dateText(45001.5);
+    d.zoom[1] = GroupZoom{numberText(-1.5), numberText(22.25)};
+    d.name = "Kühlraum";
+    d.cursor = "0";
+    d.legend = "-1";
+    d.symbols = "0";
+    d.labels = {Label{"peak", 1, 1, 42}};
+    v.diagrams.push_back(d);
+
+    profile::PrivateProfile f;
+    write(v, f);
+    const View back = read(profile::PrivateProfile::fromBytes(f.toBytes()), 1);
+    EXPECT_EQ(back.main.port, 5);
+    ASSERT_EQ(back.devices.size(), 2u);
+    EXPECT_EQ(back.devices[0].path, "/data/a.bmd");
+    EXPECT_EQ(back.devices[0].address, 0);
+    EXPECT_EQ(back.devices[0].placement.width, 6000);
+    EXPECT_EQ(back.devices[1].address, 3);
+    EXPECT_EQ(back.devices[1].records, 7);
+    ASSERT_EQ(back.diagrams.size(), 1u);
+    const DiagramSection& b = back.diagrams[0];
+    ASSERT_EQ(b.series.size(), 3u);
+    EXPECT_EQ(b.series[0].section, 1);
+    EXPECT_EQ(b.series[0].channel, 2);
+    EXPECT_TRUE(b.series[0].restorable);
+    EXPECT_FALSE(b.series[2].restorable) << "a series of another source kind is not restored";
+    EXPECT_EQ(*b.xmin, "15.03.2023 06:00:00");
+    EXPECT_NEAR(*parseDate(*b.xmin), 45000.25, 1e-9);
+    EXPECT_NEAR(*parseDate(*b.xmax), 45001.5, 1e-9);
+    EXPECT_EQ(*b.zoom.at(1).ymin, "-1,5");
+    EXPECT_DOUBLE_EQ(*parseNumber(*b.zoom.at(1).ymax), 22.25);
+    EXPECT_EQ(b.zoom.count(2), 0u);
+    EXPECT_EQ(*b.name, QString::fromUtf8("Kühlraum"));
+    ASSERT_EQ(b.labels.size(), 1u);
+    EXPECT_EQ(b.labels[0].text, "peak");
+    EXPECT_EQ(b.labels[0].point, 42);
+    EXPECT_FALSE(parseDate("32.13.2023").has_value());
+    EXPECT_TRUE(parseDate("2023-03-01 06:00:00").has_value());
+
+    // Counts a damaged file inflates stay within their ceilings.
+    QByteArray hostile = "[MDI]\nVersion=1.1\nQDMZahl=2000000000\nDiagrammZahl=99999\n[Diagramm1]\nLcount=3\n"
+                         "Ltext1=a\nLgroup1=1\nLseries1=1\nLpoint1=5\n"
+                         "Ltext2=b\nLgroup2=1\nLpoint2=5\n"                     // no series: skipped
+                         "Ltext3=c\nLgroup3=99999\nLseries3=1\nLpoint3=5\n";    // beyond 16 bits: skipped
+    for (int k = 1; k <= 40; ++k)
+        hostile += QStringLiteral("Kurve%1=1,1\n").arg(k).toLatin1();
+    hostile += "[Diagramm2]\nLcount=100\nLtext1=a\nLgroup1=1\nLseries1=1\nLpoint1=1\n";
+    const View h = read(profile::PrivateProfile::fromBytes(hostile), 1);
+    EXPECT_EQ(h.devices.size(), static_cast<size_t>(kMaxDeviceSections));
+    EXPECT_EQ(h.diagrams.size(), static_cast<size_t>(kMaxDiagramSections));
+    EXPECT_EQ(h.diagrams[0].series.size(), static_cast<size_t>(kMaxSeriesKeys));
+    ASSERT_EQ(h.diagrams[0].labels.size(), 1u);
+    EXPECT_EQ(h.diagrams[0].labels[0].text, "a");
+    EXPECT_TRUE(h.diagrams[1].labels.empty()) << "Lcount above 99 is not used";
+    regional::set(saved);
+}
+
+TEST_F(ViewFileTest, TwoFileWindowsComeBackAtTheirPlacesAndTabs)
+{
+    frm_QDM* a = openFile(fileA);
+    frm_QDM* b = openFile(fileB);
+    ASSERT_TRUE(a && b);
+    frame(a)->setGeometry(30, 15, 420, 300);
+    frame(b)->setGeometry(480, 60, 390, 280);
+    a->Register->setCurrentIndex(frm_QDM::TabDaten);
+    b->Register->setCurrentIndex(frm_QDM::TabGeraet);
+    const QString view = dir.filePath("two.kvf");
+    ui.fileNames.push_back(view);
+    ASSERT_EQ(AnsichtSpeichern(mdi.get()), 0);
+    EXPECT_EQ(ui.fileRequests.back().title, T(1019));
+    EXPECT_TRUE(ui.messages.empty());
+
+    freshMainWindow();
+    appState().ComPort = 2;
+    ui.fileNames.push_back(view);
+    EXPECT_EQ(AnsichtOeffnen(mdi.get()), kLoaded);
+    EXPECT_EQ(ui.fileRequests.back().title, T(1018));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(appState().ComPort, ordalink::DemoBus::kDemoPort) << "the view's port for this run";
+    EXPECT_EQ(mdi->portPanelText(), T(1400) + "1");
+    EXPECT_FALSE(appState().ViewFileLoading);
+    frm_QDM* a2 = window(1);
+    frm_QDM* b2 = window(2);
+    ASSERT_TRUE(a2 && b2);
+    EXPECT_EQ(a2->Filename(), fileA);
+    EXPECT_EQ(b2->Filename(), fileB);
+    EXPECT_GT(a2->Datensaetze(), 0);
+    EXPECT_GT(b2->Datensaetze(), 0);
+    EXPECT_EQ(frame(a2)->geometry(), QRect(30, 15, 420, 300));
+    EXPECT_EQ(frame(b2)->geometry(), QRect(480, 60, 390, 280));
+    EXPECT_EQ(a2->Register->currentIndex(), frm_QDM::TabDaten);
+    EXPECT_EQ(b2->Register->currentIndex(), frm_QDM::TabGeraet);
+}
+
+TEST_F(ViewFileTest, InstrumentReconnectsAndRereadsTheLoggerWhileAMissingOneIsReported)
+{
+    const QString view = writeView("[MDI]\r\nVersion=1.1\r\nQDMZahl=3\r\nPort=1\r\n"
+                                   "[QDM1]\r\nSchnittstelle=7\r\nIndex=1\r\nDaten=10\r\n"
+                                   "[QDM2]\r\nSchnittstelle=1\r\nIndex=2\r\nTab=2\r\nDaten=120\r\n"
+                                   "[QDM3]\r\nPfad=" + fileA.toUtf8() + "\r\nIndex=3\r\n");
+    EXPECT_EQ(AnsichtLaden(view), kLoaded);
+    ASSERT_GE(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, T(1729) + ": " + T(1002) + " 7");
+    EXPECT_EQ(ui.messages[0].icon, ui::Icon::Information);
+    EXPECT_EQ(ui.messages[0].title, T(1000));
+    EXPECT_EQ(window(1), nullptr);
+    frm_QDM* inst = window(2);
+    ASSERT_NE(inst, nullptr);
+    EXPECT_EQ(inst->windowTitle(), T(1002) + " 01: " + buslink::DeviceTypeName(0x33100101));
+    EXPECT_EQ(inst->Datensaetze(), 120) << "the logger's last recording was read again";
+    EXPECT_EQ(inst->Register->currentIndex(), frm_QDM::TabDaten);
+    EXPECT_TRUE(appState().InterfaceOpen);
+    EXPECT_EQ(mdi->QDM_Aktiv, 2);
+    ASSERT_NE(window(3), nullptr);
+    EXPECT_EQ(window(3)->Filename(), fileA);
+    EXPECT_FALSE(appState().ReadoutRunning);
+}
+
+TEST_F(ViewFileTest, MissingFileIsReportedAndNewerVersionIsRefusedBeforeAnythingCloses)
+{
+    frm_QDM* a = openFile(fileA);
+    ASSERT_NE(a, nullptr);
+    const QString newer = writeView("[MDI]\nVersion=1.2\nQDMZahl=0\n");
+    const QString none = writeView("[MDI]\nQDMZahl=0\n");
+    for (const QString& path : {newer, none}) {
+        ui.messages.clear();
+        ui.fileNames.push_back(path);
+        EXPECT_EQ(AnsichtOeffnen(mdi.get()), kUnreadable);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, T(1724));
+        EXPECT_EQ(ui.messages[0].icon, ui::Icon::Warning);
+        EXPECT_EQ(ui.messages[0].title, T(1009));
+        EXPECT_EQ(window(1), a) << "the open window stays";
+    }
+
+    ui.messages.clear();
+    const QString missing = dir.filePath("gone.bmd");
+    const QString view = writeView("[MDI]\nVersion=1.1\nQDMZahl=2\n[QDM1]\nPfad=" + missing.toUtf8() +
+                                   "\nIndex=1\n[QDM2]\nPfad=" + fileB.toUtf8() + "\nIndex=2\n");
+    EXPECT_EQ(AnsichtLaden(view), kLoaded);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, T(1719) + ": " + missing);
+    EXPECT_EQ(ui.messages[0].title, T(1018));
+    EXPECT_EQ(window(1), nullptr);
+    ASSERT_NE(window(2), nullptr);
+    EXPECT_EQ(window(2)->Filename(), fileB);
+}
+
+TEST_F(ViewFileTest, VersionOneZeroTabTwoSelectsTabThree)
+{
+    const QString view = writeView("[MDI]\nVersion=1.0\nQDMZahl=2\n[QDM1]\nPfad=" + fileA.toUtf8() +
+                                   "\nIndex=1\nTab=2\n[QDM2]\nPfad=" + fileB.toUtf8() + "\nIndex=2\nTab=3\n");
+    EXPECT_EQ(AnsichtLaden(view), kLoaded);
+    ASSERT_TRUE(window(1) && window(2));
+    EXPECT_EQ(window(1)->Register->currentIndex(), frm_QDM::TabKommentar);
+    EXPECT_NE(window(2)->Register->currentIndex(), 4) << "only tabs 0 to 2 are taken";
+}
+
+TEST_F(ViewFileTest, RefusedCloseOfUnsavedWindowStopsTheLoad)
+{
+    // An instrument window whose logger was read holds unsaved data.
+    const QString first = writeView("[MDI]\nVersion=1.1\nQDMZahl=2\n[QDM1]\nPfad=" + fileA.toUtf8() +
+                                    "\nIndex=1\n[QDM2]\nSchnittstelle=1\nIndex=2\nDaten=5\n");
+    ASSERT_EQ(AnsichtLaden(first), kLoaded);
+    frm_QDM* inst = window(2);
+    ASSERT_NE(inst, nullptr);
+    ASSERT_NE(registry().DeviceSlot[2].Unsaved, 0);
+    ui.messages.clear();
+
+    const QString second = writeView("[MDI]\nVersion=1.1\nQDMZahl=1\n[QDM1]\nPfad=" + fileB.toUtf8() + "\nIndex=1\n");
+    ui.answers.push_back(ui::Answer::Yes);  // save now?
+    ui.fileNames.push_back(std::nullopt);   // ... and cancel the save dialog
+    EXPECT_EQ(AnsichtLaden(second), kLoadStopped);
+    const std::vector<QString> shown = texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], T(1722));
+    EXPECT_EQ(shown[1], T(1760));
+    EXPECT_EQ(window(2), inst) << "the unsaved window and its data stay";
+    EXPECT_EQ(inst->Datensaetze(), 120);
+    EXPECT_EQ(window(1), nullptr) << "the saved file window before it was closed";
+    EXPECT_FALSE(appState().ViewFileLoading);
+}
+
+TEST_F(ViewFileTest, HandEditedNumbersCannotOverwriteWindowsOrRunAway)
+{
+    // Index beyond the registry's limit and a doubled index, a port no
+    // interface offers, a window placed far outside any screen.
+    const QString view = writeView("[MDI]\nVersion=1.1\nQDMZahl=4000000000\nPort=77\n"
+                                   "[QDM1]\nPfad=" + fileA.toUtf8() + "\nIndex=99999999\n"
+                                   "[QDM2]\nPfad=" + fileB.toUtf8() + "\nIndex=1\nTop=2000000000\nWidth=2000000000\nHeight=-5\n"
+                                   "[QDM3]\nPfad=" + fileA.toUtf8() + "\nIndex=1\n"
+                                   "[QDM4]\nPfad=" + fileB.toUtf8() + "\nIndex=0\n");
+    EXPECT_EQ(AnsichtLaden(view), kLoaded);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(openWindows(), 3) << "Index 0 skips its section";
+    EXPECT_LE(registry().deviceCount(), 4);
+    ASSERT_TRUE(window(1) && window(2) && window(3));
+    EXPECT_EQ(window(1)->Filename(), fileA);
+    EXPECT_EQ(window(2)->Filename(), fileB);
+    EXPECT_EQ(window(3)->Filename(), fileA);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(window(i)->MyIndex(), i);
+    EXPECT_LT(frame(window(2))->height(), 40000);
+    EXPECT_EQ(appState().ComPort, ordalink::DemoBus::kDemoPort);
+}
+
+TEST_F(ViewFileTest, ASaveThatCannotBeWrittenIsReportedAndTheLastViewStays)
+{
+    frm_QDM* a = openFile(fileA);
+    ASSERT_NE(a, nullptr);
+    const QString view = dir.filePath("kept.kvf");
+    ASSERT_EQ(AnsichtSchreiben(view), 0);
+    QFile f(view);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    EXPECT_TRUE(before.startsWith("[MDI]\r\nVersion=1.1\r\n"));
+
+    // The target is a folder: the write fails, nothing of the old view is lost.
+    const QString folder = dir.filePath("folder.kvf");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kvf"));
+    const int result = AnsichtSchreiben(folder);
+    EXPECT_NE(result, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(appState().ErrorPrefix + QString::number(result) + ": "));
+    EXPECT_EQ(ui.messages[0].title, T(1019));
+    EXPECT_EQ(ui.messages[0].icon, ui::Icon::Warning);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.kvf"}, QDir::Files).size(), 1);
+}
+
+TEST_F(ViewFileTest, AViewOnTheCommandLineIsLoadedAfterStartUp)
+{
+    const QString view = writeView("[MDI]\nVersion=1.1\nQDMZahl=1\n[QDM1]\nPfad=" + fileA.toUtf8() + "\nIndex=1\n");
+    closeMainWindow();
+    mdi = std::make_unique<MDI>();
+    appState().ComPort = ordalink::DemoBus::kDemoPort;
+    settings::storeLanguageCode(QStringLiteral("ENG"));
+    settings::storePort(1);
+    kxdata::installDataFileCommands();
+    mdi->startUp("\"" + view + "\"\t\"" + fileB + "\"");
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_EQ(window(1)->Filename(), fileA);
+    ASSERT_NE(window(2), nullptr) << "a data file named beside the view stays open";
+    EXPECT_EQ(window(2)->Filename(), fileB);
+}
