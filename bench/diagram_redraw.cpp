@@ -85,10 +85,20 @@ struct Fixture {
     }
 };
 
+// Widgets must go before the application object: the fixture is dropped at
+// the end of main(), not among the statics after it (that crashed at exit).
+std::unique_ptr<Fixture>& fixtureHolder()
+{
+    static std::unique_ptr<Fixture> f;
+    return f;
+}
+
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    std::unique_ptr<Fixture>& f = fixtureHolder();
+    if (!f)
+        f = std::make_unique<Fixture>();
+    return *f;
 }
 
 void BM_BareQCustomPlotReplot(benchmark::State& state)
@@ -230,6 +240,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    fixtureHolder().reset();
     benchmark::Shutdown();
     return 0;
 }
