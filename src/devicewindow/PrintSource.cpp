@@ -40,4 +40,14 @@ std::optional<print::DiagramSourceBlock> diagramBlockOfSlot(int index)
     return diagramBlockOf(*w);
 }
 
+print::DiagramReportSource diagramReportSource(Diagram* control, const QString& name)
+{
+    print::DiagramReportSource src;
+    src.window.MyName = name;
+    src.window.deviceWindow = false;
+    src.diagram = control;
+    src.sourceWindow = &diagramBlockOfSlot;
+    return src;
+}
+
 } // namespace devicewindow

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class Diagram;
 class frm_QDM;
 
 namespace devicewindow {
@@ -16,5 +17,9 @@ print::DiagramSourceBlock diagramBlockOf(frm_QDM& window);
 // The block of the device window in registry slot `index`; empty when the
 // slot holds none.
 std::optional<print::DiagramSourceBlock> diagramBlockOfSlot(int index);
+
+// The diagram report of a diagram window: its name (the control's title),
+// the control, and the device windows of the registry as source blocks.
+print::DiagramReportSource diagramReportSource(Diagram* control, const QString& name);
 
 } // namespace devicewindow

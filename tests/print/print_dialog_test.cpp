@@ -4,7 +4,9 @@
 #include "data/BmdFile.h"
 #include "data/DataFileCommands.h"
 #include "data/DataTestSupport.h"
+#include "devicewindow/PrintSource.h"
 #include "devicewindow/frm_QDM.h"
+#include "diagram/Diagram.h"
 #include "ordalink/DemoBus.h"
 #include "platform/RegionalFormats.h"
 #include "print/frm_Print.h"
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -331,22 +334,43 @@ TEST_F(PrintDialogTest, ChosenPictureIsStoredAtOnce)
     EXPECT_EQ(d->txb_Kopfbild->text(), "");
 }
 
-TEST_F(PrintDialogTest, DeviceWindowPrintOpensTheTableDialogUnlessAReadOutRuns)
-{
-    auto bus = std::make_unique<ordalink::DemoBus>();
-    auto previous = ordalink::install(std::move(bus));
-    shellHooks() = ShellHooks{};
-    shellHooks().createDeviceWindow = [](int i) -> QWidget* { return new frm_QDM(i); };
-    auto mdi = std::make_unique<MDI>();
-    mdi->show();
-    registry().reset();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("halle.bmd");
-    ASSERT_TRUE(kxdata::saveBmd(set, path).ok());
-    ASSERT_EQ(kxdata::DatenDateiOeffnen(path), 0);
-    auto* w = dynamic_cast<frm_QDM*>(registry().device(1));
-    ASSERT_NE(w, nullptr);
+// A file window in a main window, as the program has it.
+class WindowPrintTest : public PrintDialogTest {
+protected:
+    void SetUp() override
+    {
+        PrintDialogTest::SetUp();
+        previous = ordalink::install(std::make_unique<ordalink::DemoBus>());
+        shellHooks() = ShellHooks{};
+        shellHooks().createDeviceWindow = [](int i) -> QWidget* { return new frm_QDM(i); };
+        mdi = std::make_unique<MDI>();
+        mdi->show();
+        registry().reset();
+        path = dir.filePath("halle.bmd");
+        ASSERT_TRUE(kxdata::saveBmd(set, path).ok());
+        ASSERT_EQ(kxdata::DatenDateiOeffnen(path), 0);
+        w = dynamic_cast<frm_QDM*>(registry().device(1));
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override
+    {
+        mdi->hide();
+        for (int i = 1; i < registry().deviceCount(); ++i)
+            registry().DeviceSlot[i].Unsaved = 0;
+        mdi.reset();
+        ordalink::install(std::move(previous));
+        PrintDialogTest::TearDown();
+    }
 
+    std::unique_ptr<ordalink::Bus> previous;
+    std::unique_ptr<MDI> mdi;
+    QTemporaryDir dir;
+    QString path;
+    frm_QDM* w = nullptr;
+};
+
+TEST_F(WindowPrintTest, DeviceWindowPrintOpensTheTableDialogUnlessAReadOutRuns)
+{
     QString caption;
     int32_t last = -1;
     ui.dialogHandlers.push_back([&](QDialog* dlg) {
@@ -371,12 +395,56 @@ TEST_F(PrintDialogTest, DeviceWindowPrintOpensTheTableDialogUnlessAReadOutRuns)
     mdi->button("print")->trigger();
     EXPECT_EQ(ui.dialogsShown.size(), 1u);
     appState().ReadoutRunning = false;
+}
 
-    mdi->hide();
-    for (int i = 1; i < registry().deviceCount(); ++i)
-        registry().DeviceSlot[i].Unsaved = 0;
-    mdi.reset();
-    ordalink::install(std::move(previous));
+TEST_F(WindowPrintTest, DiagramOfADeviceWindowPrintsItsBlockAndTheChart)
+{
+    QWidget host;
+    host.setWindowTitle("Diagram 1");
+    auto* d = new Diagram(&host);
+    d->SetLanguage(2000);
+    d->resize(700, 500);
+    const int n = set.P_Daten_Datensaetze();
+    QList<double> x(n), y1(n), y2(n);
+    for (int r = 1; r <= n; ++r) {
+        x[r - 1] = set.Daten_T(r);
+        y1[r - 1] = set.Daten_Y(1, r);
+        y2[r - 1] = set.Daten_Y(2, r);
+    }
+    ASSERT_TRUE(d->SeriesAdd(w->windowTitle(), 0, 1, 1, n, QVariant::fromValue(x), QVariant::fromValue(y1),
+                             set.DatenEinheit(1), set.DatenMessart(1), false, 0, 0));
+    ASSERT_TRUE(d->SeriesAdd(w->windowTitle(), 0, 1, 2, n, QVariant::fromValue(x), QVariant::fromValue(y2),
+                             set.DatenEinheit(2), set.DatenMessart(2), false, 0, 0));
+    d->setTitel("Halle drei");
+
+    const QString pdf = dir.filePath("diagram.pdf");
+    ui.dialogHandlers.push_back([&](QDialog* dlg) {
+        auto* f = dynamic_cast<frm_Print*>(dlg);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(f->Report, 2);
+        EXPECT_EQ(f->windowTitle(), "Print: Diagram 1");
+        EXPECT_TRUE(f->frm_TabellenBereich->isHidden());
+        f->cmb_Printer->setCurrentIndex(f->cmb_Printer->count() - 1);
+        ui.fileNames.push_back(pdf);
+        f->btn_Ok->click();
+        return f->result();
+    });
+    int relayouts = 0;
+    showDiagramPrintDialog(&host, host.windowTitle(), devicewindow::diagramReportSource(d, d->Titel()),
+                           [&] { ++relayouts; });
+    EXPECT_EQ(relayouts, 1);
+    EXPECT_EQ(d->Titel(), "Halle drei");
+    EXPECT_TRUE(ui.messages.empty());
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(out.count("Halle drei"), 1);
+    EXPECT_EQ(out.count(w->lbl_Typ->text()), 1); // the source window's block, once
+    EXPECT_EQ(out.count(w->windowTitle() + "\n"), 1);
+    EXPECT_TRUE(out.contains("Zeile 1"));
 }
 
 } // namespace
