@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace plotvane;
@@ -421,4 +423,45 @@ TEST_F(DiagramMouse, CtrlCCopiesTheChartPicture)
     const QPixmap copied = QApplication::clipboard()->pixmap();
     EXPECT_FALSE(copied.isNull());
     EXPECT_EQ(copied.size(), chart->size());
+}
+
+TEST_F(DiagramMouse, NearestPointAgreesWithASearchOfEveryPoint)
+{
+    // Noisy series with gaps, so that the block envelope and the early stop
+    // of the search are both exercised.
+    unsigned state = 7;
+    auto noise = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return ((state >> 8) & 0xffff) / 65535.0;
+    };
+    const int n = 5000;
+    for (short s = 1; s <= 3; ++s) {
+        QList<double> y(n);
+        for (int i = 0; i < n; ++i)
+            y[i] = (i / 300) % 5 == 4 && s == 2 ? 1e308 : 10 * s + 8 * std::sin(i / 200.0 + s) + 3 * noise();
+        ASSERT_TRUE(add(QString("S%1").arg(s), "°C", y, {}, s));
+    }
+    d->ZoomAll();
+    double a = T0 + 1000 * Minute, b = T0 + 2500 * Minute;
+    d->ZoomExplizit(1, a, b, 0, 45);
+    const ChartKit& kit = d->chart();
+    const QRect r = plot();
+    for (int k = 0; k < 60; ++k) {
+        const QPoint p(r.left() + int(noise() * r.width()), r.top() + int(noise() * r.height()));
+        double bestD = std::numeric_limits<double>::infinity();
+        for (int s = 1; s <= 3; ++s)
+            for (int i = 1; i <= n; ++i) {
+                const double t = kit.pointX(1, s, i), v = kit.pointY(1, s, i);
+                if (v == HoleValue || t < a || t > b)
+                    continue;
+                const QPointF q = kit.dataToPixel(1, QPointF(t, v));
+                bestD = std::min(bestD, std::hypot(q.x() - p.x(), q.y() - p.y()));
+            }
+        const NearestPoint found = kit.nearestPoint(1, p);
+        ASSERT_TRUE(found.found());
+        EXPECT_NEAR(found.distance, bestD, 1e-6) << p.x() << "," << p.y();
+        const QPointF q = kit.dataToPixel(1, QPointF(kit.pointX(1, found.series, found.point),
+                                                     kit.pointY(1, found.series, found.point)));
+        EXPECT_NEAR(std::hypot(q.x() - p.x(), q.y() - p.y()), bestD, 1e-6);
+    }
 }

@@ -8,6 +8,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -889,15 +890,23 @@ NearestPoint QcpChartKit::nearestPoint(int group, QPoint pixel) const
         return best;
     const QCPAxis* xa = plot_->xAxis;
     const QCPAxis* ya = valueAxis(group);
-    // Both axes are linear: pixel = offset + scale * coordinate.
-    const double x0 = xa->coordToPixel(0), xs = xa->coordToPixel(1) - x0;
-    const double y0 = ya->coordToPixel(0), ys = ya->coordToPixel(1) - y0;
+    // Both axes are linear: pixel = offset + scale * (coordinate - range start),
+    // taken from the range's ends so that large time values keep their digits.
+    const QCPRange view = xa->range();
+    const QCPRange yView = ya->range();
+    if (view.size() <= 0 || yView.size() <= 0)
+        return best;
+    const double xBase = view.lower, yBase = yView.lower;
+    const double xp0 = xa->coordToPixel(view.lower), xs = (xa->coordToPixel(view.upper) - xp0) / view.size();
+    const double yp0 = ya->coordToPixel(yView.lower), ys = (ya->coordToPixel(yView.upper) - yp0) / yView.size();
     if (!std::isfinite(xs) || !std::isfinite(ys) || xs == 0)
         return best;
+    // Shifted so that "pixel = x0 + xs * coordinate" holds below.
+    const double x0 = xp0 - xs * xBase, y0 = yp0 - ys * yBase;
     const double px = pixel.x(), py = pixel.y();
     const double keyAt = (px - x0) / xs;
-    const QCPRange view = xa->range();
     double bestD2 = std::numeric_limits<double>::infinity();
+    int bestSeries = 0, bestIndex = -1;
     // Squared pixel distance from py to the envelope [lo, hi] of a block.
     auto dyBlock = [&](double lo, double hi) {
         const double a = y0 + ys * lo, b = y0 + ys * hi;
@@ -905,69 +914,86 @@ NearestPoint QcpChartKit::nearestPoint(int group, QPoint pixel) const
         const double dy = py < top ? top - py : py > bottom ? py - bottom : 0.0;
         return dy * dy;
     };
-    for (int s = 1; s <= count_[group - 1]; ++s) {
+    struct Span {
+        const QCPGraphData* pts = nullptr;
+        int first = 0, last = 0, start = 0;
+    };
+    const int n = count_[group - 1];
+    std::array<Span, MaxSeriesPerGroup> spans{};
+    auto visit = [&](int s, const QCPGraphData* pts, int i) {
+        const double v = pts[i].value;
+        if (std::isnan(v))
+            return;
+        const double dx = x0 + xs * pts[i].key - px, dy = y0 + ys * v - py;
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < bestD2 || (d2 == bestD2 && s < bestSeries)) {
+            bestD2 = d2;
+            bestSeries = s;
+            bestIndex = i;
+        }
+    };
+    // Only points inside the time view count: the others are not drawn.
+    // The points next to the pointer's time in every series give a first
+    // bound, so that the outward search below stops early.
+    for (int s = 1; s <= n; ++s) {
+        const QCPGraphDataContainer& data = *slot(group, s).graph->data();
+        Span& sp = spans[size_t(s - 1)];
+        if (data.isEmpty())
+            continue;
+        const int count = data.size();
+        sp.pts = &*data.constBegin();
+        auto before = [](const QCPGraphData& p, double k) { return p.key < k; };
+        sp.first = int(std::lower_bound(sp.pts, sp.pts + count, view.lower, before) - sp.pts);
+        sp.last = int(std::upper_bound(sp.pts, sp.pts + count, view.upper,
+                                       [](double k, const QCPGraphData& p) { return k < p.key; })
+                      - sp.pts);
+        if (sp.first >= sp.last)
+            continue;
+        sp.start = int(std::lower_bound(sp.pts + sp.first, sp.pts + sp.last, keyAt, before) - sp.pts);
+        if (sp.start < sp.last)
+            visit(s, sp.pts, sp.start);
+        if (sp.start - 1 >= sp.first)
+            visit(s, sp.pts, sp.start - 1);
+    }
+    for (int s = 1; s <= n; ++s) {
+        const Span& sp = spans[size_t(s - 1)];
+        if (!sp.pts || sp.first >= sp.last)
+            continue;
         const Slot& sl = slot(group, s);
-        const QCPGraphDataContainer& data = *sl.graph->data();
-        const int n = data.size();
-        if (n == 0)
-            continue;
-        const QCPGraphData* pts = &*data.constBegin();
-        // Only points inside the time view count: the others are not drawn.
-        const int first = int(std::lower_bound(pts, pts + n, view.lower,
-                                               [](const QCPGraphData& p, double k) { return p.key < k; }) - pts);
-        const int last = int(std::upper_bound(pts, pts + n, view.upper,
-                                              [](double k, const QCPGraphData& p) { return k < p.key; }) - pts);
-        if (first >= last)
-            continue;
-        const int start = std::clamp(int(std::lower_bound(pts + first, pts + last, keyAt,
-                                                          [](const QCPGraphData& p, double k) { return p.key < k; })
-                                         - pts),
-                                     first, last);
-        int bestIndex = -1;
-        auto visit = [&](int i) {
-            const double v = pts[i].value;
-            if (std::isnan(v))
-                return;
-            const double dx = x0 + xs * pts[i].key - px, dy = y0 + ys * v - py;
-            const double d2 = dx * dx + dy * dy;
-            if (d2 < bestD2) {
-                bestD2 = d2;
-                bestIndex = i;
-            }
-        };
+        const QCPGraphData* pts = sp.pts;
         // Outwards to the right: the horizontal distance only grows.
-        for (int i = start; i < last;) {
+        for (int i = sp.start; i < sp.last;) {
             const double dx = x0 + xs * pts[i].key - px;
-            if (dx * dx >= bestD2)
+            if (dx * dx > bestD2)
                 break;
-            if (i % BlockSize == 0 && i + BlockSize <= last) {
+            if (i % BlockSize == 0 && i + BlockSize <= sp.last) {
                 const double lo = sl.blockMin[size_t(i / BlockSize)];
-                if (std::isnan(lo) || dx * dx + dyBlock(lo, sl.blockMax[size_t(i / BlockSize)]) >= bestD2) {
+                if (std::isnan(lo) || dx * dx + dyBlock(lo, sl.blockMax[size_t(i / BlockSize)]) > bestD2) {
                     i += BlockSize;
                     continue;
                 }
             }
-            visit(i++);
+            visit(s, pts, i++);
         }
         // And to the left.
-        for (int i = start - 1; i >= first;) {
+        for (int i = sp.start - 1; i >= sp.first;) {
             const double dx = x0 + xs * pts[i].key - px;
-            if (dx * dx >= bestD2)
+            if (dx * dx > bestD2)
                 break;
-            if ((i + 1) % BlockSize == 0 && i + 1 - BlockSize >= first) {
+            if ((i + 1) % BlockSize == 0 && i + 1 - BlockSize >= sp.first) {
                 const double lo = sl.blockMin[size_t(i / BlockSize)];
-                if (std::isnan(lo) || dx * dx + dyBlock(lo, sl.blockMax[size_t(i / BlockSize)]) >= bestD2) {
+                if (std::isnan(lo) || dx * dx + dyBlock(lo, sl.blockMax[size_t(i / BlockSize)]) > bestD2) {
                     i -= BlockSize;
                     continue;
                 }
             }
-            visit(i--);
+            visit(s, pts, i--);
         }
-        if (bestIndex >= 0) {
-            best.series = s;
-            best.point = sl.recordIndex(bestIndex) + 1;
-            best.distance = std::sqrt(bestD2);
-        }
+    }
+    if (bestIndex >= 0) {
+        best.series = bestSeries;
+        best.point = slot(group, bestSeries).recordIndex(bestIndex) + 1;
+        best.distance = std::sqrt(bestD2);
     }
     return best;
 }
