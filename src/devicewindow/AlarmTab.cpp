@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -186,6 +187,18 @@ AlarmTab::AlarmTab(QWidget* parent) : QWidget(parent), settings_(*this)
     addBlock();
 }
 
+void AlarmTab::AlarmeAnzeigen()
+{
+    settings_.AlarmeAnzeigen();
+    emit wantsWidth(wantedWidth());
+}
+
+int AlarmTab::wantedWidth() const
+{
+    return scroll_->widget()->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+           2 * scroll_->frameWidth() + 4;
+}
+
 void AlarmTab::setInstrumentSource(std::function<AlarmInstrument()> source)
 {
     settings_.setInstrumentSource(std::move(source));
@@ -217,8 +230,10 @@ AlarmBlockWidget* AlarmTab::addBlock()
     blocks_.push_back(b);
     for (QLineEdit* box : {b->txb_MinAlarm, b->txb_MaxAlarm, b->txb_AlarmDelay})
         box->installEventFilter(this);
-    connect(b->chk_AlarmAn, &QCheckBox::clicked, this,
-            [this, index](bool ticked) { settings_.alarmSwitchClicked(static_cast<int16_t>(index), ticked); });
+    connect(b->chk_AlarmAn, &QCheckBox::clicked, this, [this, index](bool ticked) {
+        settings_.alarmSwitchClicked(static_cast<int16_t>(index), ticked);
+        emit wantsWidth(wantedWidth());
+    });
     connect(b->chk_AlarmHupe, &QCheckBox::clicked, this,
             [this, index](bool ticked) { settings_.hornClicked(static_cast<int16_t>(index), ticked); });
     return b;

@@ -57,7 +57,9 @@ public:
     void setInstrumentSource(std::function<AlarmInstrument()> source);
     void SetzeTexte();
     // Rebuilds the tab from the instrument (the tab was clicked).
-    void AlarmeAnzeigen() { settings_.AlarmeAnzeigen(); }
+    void AlarmeAnzeigen();
+    // Width the tab needs to show its blocks without scrolling sideways.
+    int wantedWidth() const;
 
     // Block `index` (from 1), or null.
     AlarmBlockWidget* blockWidget(int index) const;
@@ -72,6 +74,10 @@ public:
     void showBlock(int index, const AlarmBlock& b) override;
     void setFieldText(int index, AlarmField f, const QString& text) override;
     void focusField(int index, AlarmField f) override;
+
+signals:
+    // The blocks grew: the window may widen to `pixels` for the tab.
+    void wantsWidth(int pixels);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 using texts::T;
@@ -45,6 +47,7 @@ CalibrationTab::CalibrationTab(QWidget* parent) : QWidget(parent)
     l->addWidget(frm_KalData);
     auto* g = new QVBoxLayout(frm_KalData);
     auto* top = new QHBoxLayout;
+    intervalRow_ = top;
     btn_KalData_laden = named(new QPushButton(frm_KalData), "btn_KalData_laden");
     top->addWidget(btn_KalData_laden);
     top->addSpacing(twips(this, 300));
@@ -68,6 +71,7 @@ CalibrationTab::CalibrationTab(QWidget* parent) : QWidget(parent)
     grd_KalData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grd_KalData->verticalHeader()->hide();
     grd_KalData->setWordWrap(false);
+    grd_KalData->verticalHeader()->setDefaultSectionSize(QFontMetrics(grd_KalData->font()).height() + 6);
     grd_KalData->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->addWidget(grd_KalData, 1);
     auto* bottom = new QHBoxLayout;
@@ -169,6 +173,18 @@ void CalibrationTab::btn_KalData_laden_Click()
     }
     frm_WaitProgress::closeInstance();
     ui::services().setBusyPointer(false);
+    emit wantsWidth(wantedWidth());
+}
+
+int CalibrationTab::wantedWidth() const
+{
+    int grid = 2 * grd_KalData->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (int c = 0; c < grd_KalData->columnCount(); ++c)
+        grid += grd_KalData->columnWidth(c);
+    const QMargins frame = frm_KalData->layout()->contentsMargins();
+    const QMargins outer = layout()->contentsMargins();
+    return std::max(grid, intervalRow_->sizeHint().width()) + frame.left() + frame.right() + outer.left() +
+           outer.right() + 2 * frm_KalData->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
 }
 
 void CalibrationTab::showRows()
@@ -183,6 +199,14 @@ void CalibrationTab::showRows()
             grd_KalData->setItem(r, c, it);
         }
     }
+    // The designed widths hold the texts in the instruments' own font; a
+    // wider font gets wider columns rather than cut dates and values.
+    std::vector<int> designed;
+    for (int c = 0; c < grd_KalData->columnCount(); ++c)
+        designed.push_back(grd_KalData->columnWidth(c));
+    grd_KalData->resizeColumnsToContents();
+    for (int c = 0; c < grd_KalData->columnCount(); ++c)
+        grd_KalData->setColumnWidth(c, std::max(grd_KalData->columnWidth(c), designed[static_cast<size_t>(c)]));
 }
 
 void CalibrationTab::txb_CalInterval_Change()

@@ -12,6 +12,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QHBoxLayout;
 class QPushButton;
 class QTableWidget;
 
@@ -43,6 +44,8 @@ public:
     int pHHistorieSpeichernUnter();
 
     CalibrationHistory& history() { return history_; }
+    // Width the tab needs to show the interval row and every column whole.
+    int wantedWidth() const;
     // Row 0 of the grid.
     QStringList headings() const;
 
@@ -56,10 +59,15 @@ public:
     QLabel* lbl_CalIntervalDays = nullptr;
     QPushButton* btn_CalInterval_speichern = nullptr;
 
+signals:
+    // The content grew: the window may widen to `pixels` for the tab.
+    void wantsWidth(int pixels);
+
 private:
     Instrument instrument() const { return source_ ? source_() : Instrument{}; }
     void showRows();
 
+    QHBoxLayout* intervalRow_ = nullptr;
     std::function<Instrument()> source_;
     CalibrationHistory history_;
 };

@@ -248,6 +248,7 @@ void frm_QDM::buildControls()
             return a;
         });
         l->addWidget(alarmTab);
+        connect(alarmTab, &devicewindow::AlarmTab::wantsWidth, this, &frm_QDM::widenForTab);
     }
 
     // Tab 5: calibration history.
@@ -259,6 +260,7 @@ void frm_QDM::buildControls()
             return devicewindow::CalibrationTab::Instrument{basisadresse_, data_.GeraeteID, lbl_Typ->text()};
         });
         l->addWidget(calibrationTab);
+        connect(calibrationTab, &devicewindow::CalibrationTab::wantsWidth, this, &frm_QDM::widenForTab);
         frm_KalData = calibrationTab->frm_KalData;
         grd_KalData = calibrationTab->grd_KalData;
         btn_KalData_laden = calibrationTab->btn_KalData_laden;
@@ -457,6 +459,18 @@ void frm_QDM::applyCalibrationLayout()
         tabCaption_[TabKalibrierung] = devicewindow::calibrationLayout(data_.GeraeteID).tabCaption;
     Register->setTabText(TabKalibrierung, tabCaption_[TabKalibrierung]);
     calibrationTab->applyLayout(data_.GeraeteID);
+}
+
+void frm_QDM::widenForTab(int pixels)
+{
+    const int extra = pixels - Register->currentWidget()->width();
+    QMdiSubWindow* sub = subWindow();
+    if (extra <= 0 || (sub && (sub->isMaximized() || sub->isMinimized())))
+        return;
+    if (sub)
+        sub->resize(sub->width() + extra, sub->height());
+    else
+        resize(width() + extra, height());
 }
 
 void frm_QDM::setTabVisible(Tab t, bool visible)

@@ -199,6 +199,9 @@ private:
     void buildControls();
     void buildMenus();
     void setTabVisible(Tab t, bool visible);
+    // A tab's content needs `pixels` of width: the window grows (never
+    // shrinks) to give it that, unless it is maximized or minimized.
+    void widenForTab(int pixels);
     void applyCalibrationLayout();
     void sizeWindowAfterLoad();
     void layoutLoggerPanel();

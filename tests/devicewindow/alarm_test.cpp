@@ -79,6 +79,10 @@ TEST_F(AlarmTabTest, ClickOnTheTabShowsOneBlockPerChannelWithAlarmSettings)
     }
     EXPECT_EQ(tab->blockWidgetCount(), 4);
     EXPECT_TRUE(ui.messages.empty());
+    // The window grew so that no block needs scrolling sideways.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GE(tab->width(), tab->wantedWidth());
 
     // Everything present and editable.
     AlarmBlockWidget* b = block(1);

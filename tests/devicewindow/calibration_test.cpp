@@ -8,6 +8,7 @@
 #include "logger/LoggerState.h"
 #include "platform/AnsiCodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,11 @@ TEST_F(CalibrationTabTest, PhHistoryWithTwoEntriesIsShownAndSavedAsText)
     EXPECT_EQ(cell(w, 1, 2), "-2476.75 mV") << "16001 counts as 16001 - 65536";
     EXPECT_TRUE(w->btn_KalData_saveFile->isEnabled());
     EXPECT_EQ(maxProgress(), 12) << "two of sixteen entries";
+    // The window grew so that the tab shows every column whole.
+    w->Register->setCurrentIndex(frm_QDM::TabKalibrierung);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GE(w->calibrationTab->width(), w->calibrationTab->wantedWidth());
 
     const QString path = dir.filePath("history.txt");
     ui.fileNames.push_back(path);
