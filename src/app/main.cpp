@@ -4,6 +4,9 @@
 #include "devicelink/frm_ConfigCom.h"
 #include "devicelink/frm_QDMOeffnen.h"
 #include "devicewindow/frm_QDM.h"
+#include "diagram/Diagram.h"
+#include "diagramwin/frm_Diagramm.h"
+#include "diagramwin/frm_DiagrammOeffnen.h"
 #include "diagramwin/ViewFile.h"
 #include "logger/LoggerDialogs.h"
 #include "ordalink/Ordalink.h"
@@ -83,9 +86,16 @@ void wireHooks()
     h.loggerRead = [](QWidget* parent) { logger::LoggerLesen(parent); };
     h.loggerClear = [](QWidget* parent) { logger::LoggerLoeschen(parent); };
     h.closeLoggerDialogs = [] { logger::closeLoggerDialogs(); };
+    h.createDiagramWindow = [](int index) -> QWidget* { return new frm_Diagramm(index); };
+    h.setDiagramTitle = [](QWidget* w, const QString& title) {
+        if (auto* d = dynamic_cast<frm_Diagramm*>(w))
+            d->Diagram1->setTitel(title);
+    };
+    h.newDiagram = [](QWidget* parent) { frm_DiagrammOeffnen::ShowNewDiagram(parent); };
     h.closeProgressAndDialogs = [] {
         frm_WaitProgress::closeInstance();
         frm_QDMOeffnen::unloadInstance();
+        frm_DiagrammOeffnen::unloadInstance();
     };
     // File -> Open, the recent files and the command line open data files.
     kxdata::installDataFileCommands();

@@ -1,5 +1,7 @@
 #include "devicewindow/frm_QDM.h"
 
+#include "devicewindow/DiagramHandOver.h"
+
 #include "data/CommentPanel.h"
 #include "data/frm_ConfigExport.h"
 #include "data/DataGridView.h"
@@ -707,6 +709,16 @@ void frm_QDM::closeEvent(QCloseEvent* e)
 {
     Registry& reg = registry();
     const bool slotValid = myIndex_ > 0 && myIndex_ < reg.deviceCount();
+    // Removing a series from a diagram also removes its data labels. Each
+    // diagram that would lose labels asks before anything changes, so that
+    // Cancel keeps the window and every series as they are.
+    for (int d = 1; d < reg.diagramCount(); ++d) {
+        IDiagramWindow* w = reg.diagram(d);
+        if (w && w->showsSeriesOfDevice(myIndex_) && !w->confirmSeriesRemoval()) {
+            e->ignore();
+            return;
+        }
+    }
     try {
         // 1. Unsaved data: a save that does not succeed keeps the window.
         if (slotValid && reg.DeviceSlot[myIndex_].Unsaved != 0) {
@@ -736,7 +748,7 @@ void frm_QDM::closeEvent(QCloseEvent* e)
         if (QAction* print = m->button(QStringLiteral("print")))
             print->setEnabled(false);
     }
-    // 3. Series of this window leave every diagram.
+    // 3. Series of this window leave every diagram (asked for above).
     for (int d = 1; d < reg.diagramCount(); ++d)
         if (IDiagramWindow* w = reg.diagram(d))
             w->removeSeriesOfDevice(myIndex_);
@@ -1211,6 +1223,15 @@ void frm_QDM::mnu_DDrucken_Click()
     if (commandsBlocked() || data_.P_Daten_Datensaetze() < 1)
         return;
     print::showTablePrintDialog(this, windowTitle(), devicewindow::reportWindowOf(*this), data_);
+}
+
+void frm_QDM::ZeigeDiagramm(int16_t Index, int16_t Kurve)
+{
+    IDiagramWindow* w = registry().diagram(Index);
+    Diagram* d = w ? w->diagramControl() : nullptr;
+    if (!d)
+        return;
+    devicewindow::zeigeDiagramm(*d, data_, windowTitle(), myIndex_, Kurve, [w] { w->showWindow(); });
 }
 
 void frm_QDM::LoggerStore()

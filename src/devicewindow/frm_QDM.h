@@ -108,6 +108,7 @@ public:
     long Datensaetze() const override { return data_.P_Daten_Datensaetze(); }
     void LoggerStore() override;
     bool LeseLaeuft() const override { return logger_.LeseLaeuft != 0; }
+    void ZeigeDiagramm(int16_t Index, int16_t Kurve) override;
     bool LoggerDeaktiviert() const { return logger_.LoggerDeaktiviert(); }
     int16_t LoggerZyklisch() const { return logger_.LoggerZyklisch; }
     int32_t LoggerZykluszeit() const { return logger_.LoggerZykluszeit; }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 
+class Diagram;
 class QMenu;
 class QWidget;
 
@@ -41,11 +42,24 @@ public:
     // A read-out of this window's logger memory is running; it owns the
     // instrument until it ends, so the timer leaves the window alone.
     virtual bool LeseLaeuft() const { return false; }
+    // Hands data channel `Kurve` of this window to the diagram window in
+    // slot `Index`.
+    virtual void ZeigeDiagramm(int16_t Index, int16_t Kurve) { (void)Index; (void)Kurve; }
 };
 
 class IDiagramWindow : public IChildWindow {
 public:
-    // Removes every series that comes from device slot `deviceIndex`.
+    // The window's Diagram control.
+    virtual Diagram* diagramControl() { return nullptr; }
+    // Brings the window on the screen.
+    virtual void showWindow() {}
+    // True when a series of the diagram comes from device slot `deviceIndex`.
+    virtual bool showsSeriesOfDevice(int deviceIndex) const { (void)deviceIndex; return false; }
+    // Removing a series removes every data label of the diagram: asks the
+    // user when there are labels. True when there are none or the user agreed.
+    virtual bool confirmSeriesRemoval() { return true; }
+    // Removes every series that comes from device slot `deviceIndex` (labels
+    // go without a further question); a diagram left without series closes.
     virtual void removeSeriesOfDevice(int deviceIndex) { (void)deviceIndex; }
     // Updates series of device slot `deviceIndex` after a new read-out.
     virtual void updateSeriesOfDevice(int deviceIndex) { (void)deviceIndex; }
