@@ -280,7 +280,7 @@ void Kurven::relayout()
         }
         sizes.push_back(z);
     }
-    geometry_ = kurven::layout(sizes, singleSelect_);
+    geometry_ = kurven::layout(sizes, singleSelect_, twips(headSource_->sizeHint().width()));
     const kurven::Geometry& g = geometry_;
     for (size_t s = 0; s < sources_.size(); ++s) {
         const kurven::Box& b = g.labels[s];

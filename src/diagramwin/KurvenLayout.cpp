@@ -4,10 +4,10 @@
 
 namespace kurven {
 
-Geometry layout(const std::vector<SourceSize>& sources, bool singleSelect)
+Geometry layout(const std::vector<SourceSize>& sources, bool singleSelect, int headingWidth)
 {
     Geometry g;
-    int widestLabel = 0;
+    int widestLabel = headingWidth;
     int widestItem = 0;
     int itemTotal = 0;
     for (const SourceSize& s : sources) {

@@ -45,6 +45,7 @@ struct Geometry {
     bool showButtons = false;
 };
 
-Geometry layout(const std::vector<SourceSize>& sources, bool singleSelect);
+// `headingWidth`: the source column's heading, which the column holds too.
+Geometry layout(const std::vector<SourceSize>& sources, bool singleSelect, int headingWidth = 0);
 
 } // namespace kurven

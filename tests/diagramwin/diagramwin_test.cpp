@@ -18,6 +18,7 @@
 #include "ordalink/DemoBus.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "shell/Settings.h"
 #include "shell/Texts.h"
 #include "support/ScriptedUi.h"
 
@@ -596,6 +597,9 @@ TEST(KurvenLayout, GrowsUpToTheLimitThenScrolls)
     EXPECT_EQ(g.items[0][1].top, 120 + 240 + 40);
     EXPECT_EQ(g.itemColumnLeft, 120 + 900 + 180);
     EXPECT_EQ(g.width, g.itemColumnLeft + 1200 + 120);
+    // A wider heading widens the source column.
+    EXPECT_EQ(kurven::layout({source(2)}, false, 1500).itemColumnLeft, 120 + 1500 + 180);
+    EXPECT_EQ(kurven::layout({source(2)}, false, 500).itemColumnLeft, 120 + 900 + 180);
     // The next source starts 100 below the last item of the one before.
     g = kurven::layout({source(2), source(1)}, false);
     EXPECT_EQ(g.labels[1].top, g.items[0][1].bottom() + 100);
@@ -683,3 +687,77 @@ TEST(KurvenControl, ItemsSourcesSelectionAndBounds)
     EXPECT_EQ(k.Loggercount(), 0);
     EXPECT_FALSE(k.ItemSelected());
 }
+
+// The program as the user sees it, in English and German: a device window
+// and a diagram of its read-out side by side, the new-diagram dialog with two
+// sources and the add-series dialog. With KORVEX_SHOTS set to a folder the
+// pictures are saved there.
+class DiagramInLanguage : public DiagramScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DiagramInLanguage, WindowsAndDialogs)
+{
+    const int offset = GetParam();
+    const QString tag = texts::languageCodeForOffset(offset).toLower();
+    {
+        // The start-up takes the language from the settings.
+        ASSERT_TRUE(settings::storeLanguageCode(texts::languageCodeForOffset(offset)));
+        mdi_->startUp(QString());
+        ASSERT_EQ(texts::languageOffset(), offset);
+        registry().reset();
+        frm_QDM* multi = openDevice(kMulti, "Multilogger");
+        frm_QDM* hand = openDevice(kHand, "Handlogger");
+        readOut(multi, 0);
+        pressStoreKeys(6);
+        readOut(hand);
+        for (int i = 1; i < registry().deviceCount(); ++i)
+            registry().DeviceSlot[i].Unsaved = 0;
+        answerPicker({{1, 1}, {1, 2}, {1, 3}}, true, [&](frm_DiagrammOeffnen& dlg) {
+            EXPECT_EQ(dlg.windowTitle(), T(1011));
+            EXPECT_EQ(dlg.txb_Name->text(), T(1010) + " 1");
+            EXPECT_EQ(dlg.Kurven1->Caption(), T(1902));
+            EXPECT_EQ(dlg.Kurven1->activateAllButton()->text(), T(1801));
+            dlg.show();
+            shot(&dlg, QString("new-diagram-dialog-%1").arg(tag));
+        });
+        mdi_->button("diagram")->trigger();
+        frm_Diagramm* d = diagram(1);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), T(1010) + " 1");
+        EXPECT_EQ(d->menus()[2]->title(), T(1180));
+        EXPECT_EQ(plotvane::texts::languageOffset(), offset);
+        // The legend may come up shown (the control remembers it).
+        EXPECT_EQ(d->menuItem("mnu_DLegende")->isChecked(), d->Diagram1->IsShowingLegend());
+        if (!d->Diagram1->IsShowingLegend())
+            d->menuItem("mnu_DLegende")->trigger();
+        EXPECT_TRUE(d->Diagram1->IsShowingLegend());
+        EXPECT_TRUE(d->menuItem("mnu_DLegende")->isChecked());
+        // Tile vertical: the device window and the diagram side by side.
+        for (QMdiSubWindow* w : mdi_->mdiArea()->subWindowList())
+            if (w->widget() == hand)
+                w->showMinimized();
+        mdi_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(d->parentWidget()));
+        auto* tile = mdi_->windowMenu();
+        emit tile->aboutToShow();
+        tile->actions()[0]->trigger(); // cascade first, so that nothing is maximised
+        for (QAction* a : tile->actions())
+            if (a->text() == T(1171))
+                a->trigger();
+        ui.processEvents();
+        shot(mdi_.get(), QString("device-and-diagram-%1").arg(tag));
+
+        answerPicker({{2, 1}}, true, [&](frm_DiagrammOeffnen& dlg) {
+            EXPECT_EQ(dlg.windowTitle(), T(1012));
+            EXPECT_FALSE(dlg.txb_Name->isEnabled());
+            dlg.show();
+            shot(&dlg, QString("add-series-dialog-%1").arg(tag));
+        });
+        d->menuItem("mnu_DKurvenHinzufuegen")->trigger();
+        EXPECT_EQ(d->NumSeries(1), 3); // °C: Multilogger 1 and 3, Handlogger 1
+        EXPECT_EQ(d->NumSeries(2), 1); // %rH
+        for (QMdiSubWindow* w : mdi_->mdiArea()->subWindowList())
+            w->close();
+        ui.processEvents();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, DiagramInLanguage, ::testing::Values(2000, 1000));
