@@ -10,7 +10,10 @@
 #include "support/ScriptedUi.h"
 
 #include <QGroupBox>
+#include <QAction>
 #include <QImage>
+#include <QLabel>
+#include <QStatusBar>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -225,4 +228,33 @@ TEST_F(DiagramManagement, PrintTakesThePrintSizeAndLeavesAClearedTitleOff)
     EXPECT_NEAR(d->width(), 200 * pxPerMm, 2);
     EXPECT_NEAR(d->height(), 149 * d->logicalDpiY() / 25.4, 2);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DiagramManagement, RenameTakesANonEmptyAnswer)
+{
+    d->setTitel("Hall 3");
+    ui.inputs.push_back(QString("Hall 4"));
+    d->Rename();
+    EXPECT_EQ(d->Titel(), "Hall 4");
+    ASSERT_EQ(ui.inputRequests.size(), 1u);
+    EXPECT_EQ(ui.inputRequests[0].title, "Diagram 1");
+    EXPECT_EQ(ui.inputRequests[0].prompt, "Enter New Name");
+    EXPECT_EQ(ui.inputRequests[0].initial, "Hall 3");
+    ui.inputs.push_back(QString(""));
+    d->Rename();
+    d->Rename(); // cancelled
+    EXPECT_EQ(d->Titel(), "Hall 4");
+}
+
+TEST_F(DiagramManagement, SetLanguageRetextsTheStatusBarAndToolbarAtOnce)
+{
+    d->SetLanguage(1000);
+    const QList<QLabel*> panels = d->statusBar()->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 5);
+    EXPECT_EQ(panels[0]->toolTip(), "Nr. der Messung");
+    EXPECT_EQ(panels[0]->accessibleName(), "Nr. der Messung");
+    EXPECT_EQ(d->findChild<QAction*>("LabelAdd")->toolTip(), QString::fromUtf8("Datenbeschriftung hinzufügen"));
+    d->SetLanguage(2000);
+    EXPECT_EQ(panels[2]->toolTip(), "measure time");
+    EXPECT_EQ(d->findChild<QAction*>("LabelAdd")->toolTip(), "add data label");
 }
