@@ -3,6 +3,7 @@
 #include "data/DataFileCommands.h"
 #include "diagram/Diagram.h"
 #include "diagramwin/Kurven.h"
+#include "platform/AccessibleNames.h"
 #include "platform/UiServices.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -70,6 +71,7 @@ frm_DiagrammOeffnen::frm_DiagrammOeffnen(bool neuOeffnen, int16_t diagrammIndex,
     fillSources();
     // 5.
     layoutDialog();
+    accessible::nameFromCaptions(this);
     g_instance = this;
 }
 

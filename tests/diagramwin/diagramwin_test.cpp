@@ -703,6 +703,8 @@ TEST_P(DiagramInLanguage, WindowsAndDialogs)
         ASSERT_TRUE(settings::storeLanguageCode(texts::languageCodeForOffset(offset)));
         mdi_->startUp(QString());
         ASSERT_EQ(texts::languageOffset(), offset);
+        mdi_->showNormal();
+        mdi_->resize(1400, 900); // the start-up restored a stored placement
         registry().reset();
         frm_QDM* multi = openDevice(kMulti, "Multilogger");
         frm_QDM* hand = openDevice(kHand, "Handlogger");
