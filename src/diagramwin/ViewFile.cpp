@@ -5,6 +5,8 @@
 #include "data/FileError.h"
 #include "devicelink/BusHelpers.h"
 #include "devicewindow/frm_QDM.h"
+#include "diagram/Diagram.h"
+#include "diagramwin/frm_Diagramm.h"
 #include "diagramwin/ViewFormat.h"
 #include "logger/LoggerReadout.h"
 #include "ordalink/Ordalink.h"
@@ -15,6 +17,7 @@
 #include "shell/Texts.h"
 #include "shell/frm_WaitProgress.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -86,6 +89,44 @@ struct LoadingFlag {
     ~LoadingFlag() { appState().ViewFileLoading = false; }
 };
 
+// One diagram window as its section: series by the section numbers of their
+// source windows (0 when the source is not in the view).
+DiagramSection diagramSectionOf(frm_Diagramm& dw, const std::map<int, int>& sectionOfSlot, const QWidget* ref)
+{
+    DiagramSection d;
+    Diagram& c = *dw.Diagram1;
+    QWidget* frame = frameOf(&dw);
+    if (!frame)
+        frame = &dw;
+    d.state = windowState(frame);
+    d.placement = placementOf(frame->geometry(), ref);
+    d.toolbar = flagText(c.ShowToolbar());
+    const int groups = dw.NumGroups();
+    for (int16_t g = 1; g <= groups && g <= 2; ++g) {
+        const int32_t n = dw.NumSeries(g);
+        for (int16_t s = 1; s <= n; ++s) {
+            SeriesRef r;
+            r.kind = dw.QuellFormArt(g, s);
+            const auto it = sectionOfSlot.find(dw.QuellModul(g, s));
+            r.section = it == sectionOfSlot.end() ? 0 : it->second;
+            r.channel = dw.QuellKanal(g, s);
+            d.series.push_back(r);
+        }
+        if (dw.Zoomed(g)) {
+            d.xmin = dateText(dw.Tmin());
+            d.xmax = dateText(dw.Tmax());
+            d.zoom[g] = GroupZoom{numberText(dw.Ymin(g)), numberText(dw.Ymax(g))};
+        }
+    }
+    d.name = dw.MyName();
+    d.cursor = flagText(c.IsShowingCursor());
+    d.legend = flagText(c.IsShowingLegend());
+    d.symbols = flagText(c.IsShowingSymbols());
+    for (short i = 1; i <= c.LabelCount() && i <= kMaxLabels; ++i)
+        d.labels.push_back(Label{c.LabelText(i), c.LabelGroup(i), c.LabelSeries(i), c.LabelPoint(i)});
+    return d;
+}
+
 View gatherView()
 {
     View v;
@@ -97,6 +138,7 @@ View gatherView()
         v.main.placement = Placement{toTwips(m, m->y()), toTwips(m, m->x()), toTwips(m, m->width()),
                                      toTwips(m, m->height())};
     v.main.port = st.ComPort;
+    std::map<int, int> sectionOfSlot;
 
     for (int i = 1; i < reg.deviceCount() && static_cast<int>(v.devices.size()) < kMaxDeviceSections; ++i) {
         auto* w = dynamic_cast<frm_QDM*>(reg.device(i));
@@ -110,7 +152,13 @@ View gatherView()
         d.records = static_cast<int>(w->Datensaetze());
         QWidget* frame = frameOf(w);
         d.placement = placementOf(frame ? frame->geometry() : w->geometry(), m ? static_cast<QWidget*>(m) : w);
+        sectionOfSlot[i] = d.index;
         v.devices.push_back(std::move(d));
+    }
+    for (int i = 1; i < reg.diagramCount() && static_cast<int>(v.diagrams.size()) < kMaxDiagramSections; ++i) {
+        auto* dw = dynamic_cast<frm_Diagramm*>(reg.diagram(i));
+        if (dw && dw->Diagram1)
+            v.diagrams.push_back(diagramSectionOf(*dw, sectionOfSlot, m ? static_cast<QWidget*>(m) : dw));
     }
     return v;
 }
@@ -283,6 +331,128 @@ void closeUnnamedWindows()
     }
 }
 
+// The zoom of a restored diagram. `first` and `last` span the time stamps of
+// the series handed over: a range outside them (the data changed since the
+// view was saved) is moved to the data's end, keeping its width where the
+// data are wide enough.
+void restoreZoom(frm_Diagramm& dw, const DiagramSection& d, double first, double last)
+{
+    if (!d.xmin && !d.xmax)
+        return;
+    const std::optional<double> xmin = d.xmin ? parseDate(*d.xmin) : std::nullopt;
+    const std::optional<double> xmax = d.xmax ? parseDate(*d.xmax) : std::nullopt;
+    if ((d.xmin && !xmin) || (d.xmax && !xmax)) {
+        ui::message(mainWindow(), T(1740), ui::Icon::Information, T(1000));
+        return;
+    }
+    if (!xmin || !xmax)
+        return;
+    double lo = *xmin;
+    double hi = *xmax;
+    const double width = hi - lo;
+    if (lo < first || hi > last) {
+        hi = last;
+        lo = width < last - first ? last - width : first;
+    }
+    for (int16_t g = 1; g <= dw.NumGroups() && g <= 2; ++g) {
+        const auto it = d.zoom.find(g);
+        if (it == d.zoom.end() || !it->second.ymin || !it->second.ymax)
+            continue;
+        const std::optional<double> ymin = parseNumber(*it->second.ymin);
+        const std::optional<double> ymax = parseNumber(*it->second.ymax);
+        if (!ymin || !ymax) {
+            ui::message(mainWindow(), T(1740), ui::Icon::Information, T(1000));
+            continue;
+        }
+        double tmin = lo;
+        double tmax = hi;
+        dw.Zoom(g, tmin, tmax, *ymin, *ymax);
+    }
+}
+
+void restoreDiagramSection(const DiagramSection& d, int m, const std::map<int, int16_t>& slotOfSection)
+{
+    MDI* mw = mainWindow();
+    if (!mw)
+        return;
+    // 1.
+    const QString name = d.name ? *d.name : T(1010) + QLatin1Char(' ') + QString::number(m);
+    const int slot = mw->OpenDiagramWindow(name);
+    QPointer<frm_Diagramm> dw = dynamic_cast<frm_Diagramm*>(registry().diagram(slot));
+    if (!dw || !dw->Diagram1)
+        return;
+    QPointer<frm_WaitProgress> progress = frm_WaitProgress::instance();
+    progress->setWindowTitle(dw->windowTitle() + QStringLiteral(": ") + T(1035));
+    progress->showCancelButton(false);
+    progress->setValue(10);
+    progress->show();
+    progress->raise();
+    ui::services().paintPending();
+    // 2.
+    if (QWidget* frame = frameOf(dw)) {
+        if (d.state != kNotPresent)
+            applyWindowState(frame, d.state);
+        if (!frame->isMinimized() && !frame->isMaximized())
+            applyPlacement(frame, d.placement, kNotPresent, mw);
+    }
+    // 3. Only sections restored by this load can be sources.
+    dw->Diagram1->setIsBatched(true);
+    double first = 0;
+    double last = 0;
+    bool handed = false;
+    int k = 0;
+    for (const SeriesRef& r : d.series) {
+        ++k;
+        const auto it = r.restorable ? slotOfSection.find(r.section) : slotOfSection.end();
+        auto* source = it == slotOfSection.end() ? nullptr : dynamic_cast<frm_QDM*>(registry().device(it->second));
+        if (source && source->Datensaetze() > 0 && dw && r.channel >= 1 && r.channel <= 32767) {
+            source->ZeigeDiagramm(static_cast<int16_t>(slot), static_cast<int16_t>(r.channel));
+            // Every source counts: a range inside the data of any of them
+            // is kept as the user saved it.
+            const kxdata::MeasurementDataSet& data = source->dataSet();
+            const double t0 = data.Daten_T(1);
+            const double t1 = data.Daten_T(data.P_Daten_Datensaetze());
+            first = handed ? std::min(first, t0) : t0;
+            last = handed ? std::max(last, t1) : t1;
+            handed = true;
+        }
+        if (k < 8 && progress)
+            progress->setValue(k * 10 + 15);
+    }
+    if (!dw)
+        return;
+    Diagram& c = *dw->Diagram1;
+    // 5.
+    if (dw->NumGroups() <= 0) {
+        c.setIsBatched(false);
+        ui::message(mw, T(1739), ui::Icon::Warning, T(1000));
+        dw->close();
+        return;
+    }
+    // 4.
+    auto toggleTo = [&](const std::optional<QString>& stored, bool now, const char* item) {
+        if (stored && flagValue(*stored) != now)
+            if (QAction* a = dw->menuItem(QString::fromLatin1(item)))
+                a->trigger();
+    };
+    toggleTo(d.cursor, c.IsShowingCursor(), "mnu_DCursor");
+    toggleTo(d.legend, c.IsShowingLegend(), "mnu_DLegende");
+    if (d.symbols)
+        c.SetSymbole(flagValue(*d.symbols));
+    const bool toolbar = flagValue(d.toolbar);
+    c.setShowToolbar(toolbar);
+    if (QAction* a = dw->menuItem(QStringLiteral("mnu_DToolbar")))
+        a->setChecked(toolbar);
+    restoreZoom(*dw, d, first, last);
+    // The control refuses labels of series and points it doesn't hold.
+    for (const Label& l : d.labels)
+        c.LabelAdd(static_cast<short>(l.group), static_cast<short>(l.series), l.point, l.text);
+    if (progress)
+        progress->setValue(100);
+    c.setIsBatched(false);
+    dw->CheckMenues();
+}
+
 } // namespace
 
 frm_QDM* GeraetefensterAnlegen(int16_t slot, const QString& caption, int16_t address)
@@ -370,6 +540,9 @@ int AnsichtLaden(const QString& path)
     }
     // 6.
     closeUnnamedWindows();
+    // 7.
+    for (int mm = 1; mm <= static_cast<int>(view.diagrams.size()); ++mm)
+        restoreDiagramSection(view.diagrams[static_cast<size_t>(mm - 1)], mm, slotOfSection);
     // 8.
     frm_WaitProgress::closeInstance();
     if (m)

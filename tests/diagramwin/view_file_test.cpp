@@ -3,6 +3,8 @@
 #include "data/DataFileCommands.h"
 #include "devicelink/BusHelpers.h"
 #include "devicewindow/frm_QDM.h"
+#include "diagram/Diagram.h"
+#include "diagramwin/frm_Diagramm.h"
 #include "diagramwin/ViewFile.h"
 #include "diagramwin/ViewFormat.h"
 #include "ordalink/DemoBus.h"
@@ -14,6 +16,7 @@
 #include "shell/Texts.h"
 #include "support/ScriptedUi.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
 
 using texts::T;
 using namespace viewfile;
@@ -63,6 +69,11 @@ struct ViewFileTest : ::testing::Test {
         appState().ErrorPrefix = T(1702) + ' ';
         shellHooks() = ShellHooks{};
         shellHooks().createDeviceWindow = [](int i) -> QWidget* { return new frm_QDM(i); };
+        shellHooks().createDiagramWindow = [](int i) -> QWidget* { return new frm_Diagramm(i); };
+        shellHooks().setDiagramTitle = [](QWidget* w, const QString& title) {
+            if (auto* d = dynamic_cast<frm_Diagramm*>(w))
+                d->Diagram1->setTitel(title);
+        };
         installViewCommands();
         fileA = dir.filePath("a.bmd");
         fileB = dir.filePath("b.bmd");
@@ -90,6 +101,10 @@ struct ViewFileTest : ::testing::Test {
             return;
         for (int i = 1; i < registry().deviceCount(); ++i)
             registry().DeviceSlot[i].Unsaved = 0;
+        // Diagrams first, as the program closes them.
+        for (int i = 1; i < registry().diagramCount(); ++i)
+            if (QWidget* w = registry().DiagramWindows[i])
+                w->close();
         for (QMdiSubWindow* s : mdi->mdiArea()->subWindowList())
             s->widget()->close();
         settle();
@@ -103,6 +118,14 @@ struct ViewFileTest : ::testing::Test {
         QCoreApplication::processEvents();
     }
     frm_QDM* window(int slot) { return dynamic_cast<frm_QDM*>(registry().device(slot)); }
+    frm_Diagramm* diagram(int slot) { return dynamic_cast<frm_Diagramm*>(registry().diagram(slot)); }
+    int openDiagrams() const
+    {
+        int n = 0;
+        for (int i = 1; i < registry().diagramCount(); ++i)
+            n += registry().diagram(i) ? 1 : 0;
+        return n;
+    }
     static QMdiSubWindow* frame(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
     frm_QDM* openFile(const QString& path)
     {
@@ -423,4 +446,102 @@ TEST_F(ViewFileTest, AViewOnTheCommandLineIsLoadedAfterStartUp)
     EXPECT_EQ(window(1)->Filename(), fileA);
     ASSERT_NE(window(2), nullptr) << "a data file named beside the view stays open";
     EXPECT_EQ(window(2)->Filename(), fileB);
+}
+
+namespace {
+// Whole seconds: the view keeps zoom times as date-time text.
+double wholeSecond(double day)
+{
+    return std::round(day * 86400.0) / 86400.0;
+}
+} // namespace
+
+TEST_F(ViewFileTest, DiagramComesBackWithBothSeriesNameZoomSwitchesAndLabel)
+{
+    frm_QDM* a = openFile(fileA);
+    frm_QDM* b = openFile(fileB);
+    ASSERT_TRUE(a && b);
+    const int slot = mdi->OpenDiagramWindow("Cold room");
+    frm_Diagramm* dw = diagram(slot);
+    ASSERT_NE(dw, nullptr);
+    a->ZeigeDiagramm(static_cast<int16_t>(slot), 1);
+    b->ZeigeDiagramm(static_cast<int16_t>(slot), 1);
+    ASSERT_EQ(dw->NumSeries(1) + dw->NumSeries(2), 2);
+    // Zoomed into the first file's minutes; the second file's data lie a year
+    // before them.
+    const kxdata::MeasurementDataSet& da = a->dataSet();
+    double lo = wholeSecond(da.Daten_T(2));
+    double hi = wholeSecond(da.Daten_T(5));
+    ASSERT_TRUE(dw->Zoom(1, lo, hi, 10, 30));
+    ASSERT_TRUE(dw->Zoomed(1));
+    const bool legendBefore = dw->Diagram1->IsShowingLegend();
+    dw->menuItem("mnu_DLegende")->trigger();
+    ASSERT_NE(dw->Diagram1->IsShowingLegend(), legendBefore);
+    ASSERT_TRUE(dw->Diagram1->LabelAdd(1, 1, 3, "peak"));
+    QWidget* dframe = frame(dw);
+    ASSERT_NE(dframe, nullptr);
+    dframe->setGeometry(60, 90, 500, 360);
+    const bool legend = dw->Diagram1->IsShowingLegend();
+    const bool cursor = dw->Diagram1->IsShowingCursor();
+    const QString view = dir.filePath("diagram.kvf");
+    ASSERT_EQ(AnsichtSchreiben(view), 0);
+
+    freshMainWindow();
+    ASSERT_EQ(AnsichtLaden(view), kLoaded);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text.toStdString();
+    frm_Diagramm* back = diagram(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->MyName(), "Cold room");
+    ASSERT_EQ(back->NumSeries(1) + back->NumSeries(2), 2);
+    std::set<int> sources;
+    for (int16_t g = 1; g <= back->NumGroups(); ++g)
+        for (int16_t s = 1; s <= back->NumSeries(g); ++s)
+            sources.insert(back->QuellModul(g, s));
+    EXPECT_EQ(sources, (std::set<int>{1, 2}));
+    EXPECT_TRUE(back->Zoomed(1));
+    EXPECT_NEAR(back->Tmin(), lo, 1e-6);
+    EXPECT_NEAR(back->Tmax(), hi, 1e-6);
+    EXPECT_DOUBLE_EQ(back->Ymin(1), 10);
+    EXPECT_DOUBLE_EQ(back->Ymax(1), 30);
+    EXPECT_EQ(back->Diagram1->IsShowingLegend(), legend);
+    EXPECT_EQ(back->menuItem("mnu_DLegende")->isChecked(), legend);
+    EXPECT_EQ(back->Diagram1->IsShowingCursor(), cursor);
+    ASSERT_EQ(back->Diagram1->LabelCount(), 1);
+    EXPECT_EQ(back->Diagram1->LabelText(1), "peak");
+    EXPECT_EQ(back->Diagram1->LabelPoint(1), 3);
+    EXPECT_EQ(frame(back)->geometry(), QRect(60, 90, 500, 360));
+    EXPECT_FALSE(back->Diagram1->IsBatched());
+}
+
+TEST_F(ViewFileTest, DiagramWithoutAnySourceIsReportedAndClosed)
+{
+    const QString missing = dir.filePath("gone.bmd");
+    const QString view = writeView("[MDI]\nVersion=1.1\nQDMZahl=2\nDiagrammZahl=2\n"
+                                   "[QDM1]\nPfad=" + missing.toUtf8() + "\nIndex=1\n"
+                                   // Section 2 takes the slot section 1 could not use: a
+                                   // series of section 1 must not find it there.
+                                   "[QDM2]\nPfad=" + fileA.toUtf8() + "\nIndex=1\n"
+                                   "[Diagramm1]\nName=lost\nKurve1=1,1\nKurve2=7,1\nKurve3=2,1,1\n"
+                                   "[Diagramm2]\nKurve1=2,1\nKurve2=2,99\nXmin=yesterday\nXmax=01.01.2024\n"
+                                   "Lcount=3\nLtext1=fine\nLgroup1=1\nLseries1=1\nLpoint1=2\n"
+                                   "Ltext2=no such series\nLgroup2=2\nLseries2=1\nLpoint2=2\n"
+                                   "Ltext3=no such point\nLgroup3=1\nLseries3=1\nLpoint3=9999\n");
+    EXPECT_EQ(AnsichtLaden(view), kLoaded);
+    const std::vector<QString> shown = texts();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], T(1719) + ": " + missing);
+    EXPECT_EQ(shown[1], T(1739));
+    EXPECT_EQ(ui.messages[1].icon, ui::Icon::Warning);
+    EXPECT_EQ(ui.messages[1].title, T(1000));
+    EXPECT_EQ(shown[2], T(1740)) << "a zoom time that is no date";
+    settle();
+    EXPECT_EQ(openDiagrams(), 1) << "the diagram without series is not left open";
+    // The closed diagram's slot went to the next one.
+    frm_Diagramm* kept = diagram(1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->MyName(), T(1010) + " 2") << "a diagram without name gets the numbered one";
+    EXPECT_EQ(kept->NumSeries(1), 1);
+    EXPECT_FALSE(kept->Zoomed(1));
+    ASSERT_EQ(kept->Diagram1->LabelCount(), 1) << "labels only for series and points that exist";
+    EXPECT_EQ(kept->Diagram1->LabelText(1), "fine");
 }
