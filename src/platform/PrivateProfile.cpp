@@ -222,6 +222,11 @@ void PrivateProfile::writeString(const QString& section, const QString& key, con
     size_t at = s.lines.size();
     while (at > 0 && trimBlanks(s.lines[at - 1].raw).isEmpty())
         --at;
+    if (at == s.lines.size()) {
+        s.keys.insert(lowerKey, static_cast<int>(s.lines.size()));
+        s.lines.push_back(Line{raw, lowerKey});
+        return;
+    }
     s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{raw, lowerKey});
     s.keys.clear();
     for (int i = 0; i < static_cast<int>(s.lines.size()); ++i) {
