@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -544,4 +546,54 @@ TEST_F(ViewFileTest, DiagramWithoutAnySourceIsReportedAndClosed)
     EXPECT_FALSE(kept->Zoomed(1));
     ASSERT_EQ(kept->Diagram1->LabelCount(), 1) << "labels only for series and points that exist";
     EXPECT_EQ(kept->Diagram1->LabelText(1), "fine");
+}
+
+TEST_F(ViewFileTest, MenusOfTheDeviceDiagramAndMainWindowsSaveAndOpenViews)
+{
+    frm_QDM* a = openFile(fileA);
+    ASSERT_NE(a, nullptr);
+    const int slot = mdi->OpenDiagramWindow("menu");
+    frm_Diagramm* dw = diagram(slot);
+    ASSERT_NE(dw, nullptr);
+    a->ZeigeDiagramm(static_cast<int16_t>(slot), 1);
+    const QString view = dir.filePath("menu.kvf");
+
+    // Nothing while a read-out runs.
+    appState().ReadoutRunning = true;
+    a->menuItem("mnu_DAnsichtSpeichern")->trigger();
+    dw->menuItem("mnu_DProjektSpeichern")->trigger();
+    appState().ReadoutRunning = false;
+    EXPECT_TRUE(ui.fileRequests.empty());
+
+    ui.fileNames.push_back(view);
+    a->menuItem("mnu_DAnsichtSpeichern")->trigger();
+    ASSERT_TRUE(QFile::exists(view));
+    const profile::PrivateProfile saved = [&] {
+        profile::PrivateProfile p;
+        p.load(view);
+        return p;
+    }();
+    EXPECT_EQ(saved.readInt("MDI", "DiagrammZahl", 0), 1);
+    EXPECT_EQ(saved.readString("Diagramm1", "Kurve1"), "1,1");
+
+    ui.fileNames.push_back(view);
+    dw->menuItem("mnu_DProjektOeffnen")->trigger();
+    settle();
+    ASSERT_NE(diagram(1), nullptr);
+    EXPECT_EQ(diagram(1)->MyName(), "menu");
+    EXPECT_EQ(openWindows(), 1);
+
+    // The main window's own File menu, once no child is open.
+    closeMainWindow();
+    mdi = std::make_unique<MDI>();
+    mdi->show();
+    registry().reset();
+    // File: Open, separator, Open View, Save View, ...
+    QMenu* file = mdi->menuBar()->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    QAction* openView = file->actions().at(2);
+    ui.fileNames.push_back(view);
+    openView->trigger();
+    EXPECT_EQ(openWindows(), 1);
+    EXPECT_EQ(openDiagrams(), 1);
 }
