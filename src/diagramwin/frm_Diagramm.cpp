@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using texts::T;
 
@@ -237,6 +238,14 @@ void frm_Diagramm::Form_Load()
     mirrorCheckMarks();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (QMdiArea* area = sub->mdiArea()) {
+            // The frame comes up at the size of its contents' hint, which is
+            // far too small for a chart: a new diagram takes two thirds of the
+            // main window's area, at least 640 × 420.
+            const QSize room = area->viewport()->size();
+            sub->resize(std::max(640, room.width() * 2 / 3), std::max(420, room.height() * 2 / 3));
+            // Kept inside the area where it fits.
+            sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+                      std::max(0, std::min(sub->y(), room.height() - sub->height())));
             connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
                 if (w && w == sub && !closing_)
                     Form_Activate();

@@ -209,6 +209,9 @@ TEST_F(DiagramScenario, ReadOutPlotTwoWindowsOnTwoAxesAndUpdateInPlaceAfterTheNe
     EXPECT_EQ(d->windowTitle(), "Diagram 1");
     EXPECT_EQ(d->MyName(), "Greenhouse");
     EXPECT_TRUE(d->isVisible());
+    // Room for a chart, not the frame's minimum.
+    EXPECT_GE(d->width(), 600);
+    EXPECT_GE(d->height(), 380);
     EXPECT_FALSE(d->Diagram1->IsBatched());
     // Two units: °C on the left (two series), %rH on the right.
     ASSERT_EQ(d->NumGroups(), 2);
