@@ -3,6 +3,7 @@
 #include "data/DataFileCommands.h"
 #include "devicelink/frm_ConfigCom.h"
 #include "devicelink/frm_QDMOeffnen.h"
+#include "devicewindow/PrintSource.h"
 #include "devicewindow/frm_QDM.h"
 #include "diagram/Diagram.h"
 #include "diagramwin/frm_Diagramm.h"
@@ -10,6 +11,7 @@
 #include "diagramwin/ViewFile.h"
 #include "logger/LoggerDialogs.h"
 #include "ordalink/Ordalink.h"
+#include "print/frm_Print.h"
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
 #include "shell/Icons.h"
@@ -20,7 +22,9 @@
 #include "shell/frm_WaitProgress.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 #include <cstring>
 
@@ -96,6 +100,19 @@ void wireHooks()
         frm_WaitProgress::closeInstance();
         frm_QDMOeffnen::unloadInstance();
         frm_DiagrammOeffnen::unloadInstance();
+    };
+    // A diagram window's File -> Print: the diagram report of its control,
+    // with the device windows of its series as source blocks. Printing
+    // leaves the control at the print size; the window lays it out again.
+    diagramWindowHooks().print = [](frm_Diagramm& window, const QString&) {
+        QPointer<frm_Diagramm> guard(&window);
+        print::showDiagramPrintDialog(&window, window.windowTitle(),
+                                      devicewindow::diagramReportSource(window.Diagram1, window.MyName()), [guard] {
+                                          if (guard && guard->layout()) {
+                                              guard->layout()->invalidate();
+                                              guard->layout()->activate();
+                                          }
+                                      });
     };
     // File -> Open, the recent files and the command line open data files.
     kxdata::installDataFileCommands();
