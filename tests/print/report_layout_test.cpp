@@ -153,12 +153,7 @@ TEST_F(ReportLayoutTest, ManyRecordsRunInBlocksAcrossThePageThenOnPageTwoWithThe
     EXPECT_EQ(p.dev.count("Type33700a15 V 3.1", 0), 1);
     EXPECT_EQ(p.dev.count(w.DatenAnzeigebereich), 1);
     // Page 2 has more room for rows than page 1.
-    const RecordedText* firstOnPage2 = nullptr;
-    for (const RecordedText& t : p.dev.textsOn(1))
-        if (t.text == "Date") {
-            firstOnPage2 = &t;
-            break;
-        }
+    const RecordedText* firstOnPage2 = p.dev.find("Date", 1);
     ASSERT_NE(firstOnPage2, nullptr);
     EXPECT_LT(firstOnPage2->baseline, p.dev.find("Date", 0)->baseline);
 }
