@@ -275,10 +275,29 @@ frm_QDM* openFile(const QString& path, int16_t slot)
     return w;
 }
 
+// Whether a window of this load already shows the file or instrument: the
+// search and File -> Open never open a second window for one, and a
+// hand-edited view doesn't either.
+bool alreadyOpen(const DeviceSection& d)
+{
+    const Registry& reg = registry();
+    for (int i = 1; i < reg.deviceCount(); ++i) {
+        auto* w = dynamic_cast<frm_QDM*>(reg.device(i));
+        if (!w)
+            continue;
+        if (d.path.isEmpty() ? reg.DeviceSlot[static_cast<size_t>(i)].Address == d.address
+                             : w->Filename() == d.path)
+            return true;
+    }
+    return false;
+}
+
 void restoreDeviceSection(const DeviceSection& d, bool oldVersion, std::map<int, int16_t>& slotOfSection,
                           int section)
 {
     auto& st = appState();
+    if ((d.path.isEmpty() && d.address <= 0) || alreadyOpen(d))
+        return;
     const int16_t slot = slotFor(d.index);
     QPointer<frm_QDM> w;
     if (!d.path.isEmpty())

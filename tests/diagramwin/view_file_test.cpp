@@ -298,11 +298,13 @@ TEST_F(ViewFileTest, TwoFileWindowsComeBackAtTheirPlacesAndTabs)
 
 TEST_F(ViewFileTest, InstrumentReconnectsAndRereadsTheLoggerWhileAMissingOneIsReported)
 {
-    const QString view = writeView("[MDI]\r\nVersion=1.1\r\nQDMZahl=3\r\nPort=1\r\n"
+    const QString view = writeView("[MDI]\r\nVersion=1.1\r\nQDMZahl=4\r\nPort=1\r\n"
                                    "[QDM1]\r\nSchnittstelle=7\r\nIndex=1\r\nDaten=10\r\n"
                                    "[QDM2]\r\nSchnittstelle=1\r\nIndex=2\r\nTab=2\r\nDaten=120\r\n"
-                                   "[QDM3]\r\nPfad=" + fileA.toUtf8() + "\r\nIndex=3\r\n");
+                                   "[QDM3]\r\nPfad=" + fileA.toUtf8() + "\r\nIndex=3\r\n"
+                                   "[QDM4]\r\nSchnittstelle=1\r\nIndex=4\r\n"); // the same instrument again
     EXPECT_EQ(AnsichtLaden(view), kLoaded);
+    EXPECT_EQ(openWindows(), 2) << "one window per instrument";
     ASSERT_GE(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, T(1729) + ": " + T(1002) + " 7");
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::Information);
@@ -389,11 +391,16 @@ TEST_F(ViewFileTest, HandEditedNumbersCannotOverwriteWindowsOrRunAway)
 {
     // Index beyond the registry's limit and a doubled index, a port no
     // interface offers, a window placed far outside any screen.
+    const QString fileC = dir.filePath("c.bmd");
+    const QString fileD = dir.filePath("d.bmd");
+    ASSERT_TRUE(QFile::copy(fileA, fileC));
+    ASSERT_TRUE(QFile::copy(fileB, fileD));
     const QString view = writeView("[MDI]\nVersion=1.1\nQDMZahl=4000000000\nPort=77\n"
                                    "[QDM1]\nPfad=" + fileA.toUtf8() + "\nIndex=99999999\n"
                                    "[QDM2]\nPfad=" + fileB.toUtf8() + "\nIndex=1\nTop=2000000000\nWidth=2000000000\nHeight=-5\n"
-                                   "[QDM3]\nPfad=" + fileA.toUtf8() + "\nIndex=1\n"
-                                   "[QDM4]\nPfad=" + fileB.toUtf8() + "\nIndex=0\n");
+                                   "[QDM3]\nPfad=" + fileC.toUtf8() + "\nIndex=1\n"
+                                   "[QDM4]\nPfad=" + fileD.toUtf8() + "\nIndex=0\n"
+                                   "[QDM5]\nPfad=" + fileA.toUtf8() + "\nIndex=5\n"); // the same file again
     EXPECT_EQ(AnsichtLaden(view), kLoaded);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(openWindows(), 3) << "Index 0 skips its section";
@@ -401,7 +408,7 @@ TEST_F(ViewFileTest, HandEditedNumbersCannotOverwriteWindowsOrRunAway)
     ASSERT_TRUE(window(1) && window(2) && window(3));
     EXPECT_EQ(window(1)->Filename(), fileA);
     EXPECT_EQ(window(2)->Filename(), fileB);
-    EXPECT_EQ(window(3)->Filename(), fileA);
+    EXPECT_EQ(window(3)->Filename(), fileC);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(window(i)->MyIndex(), i);
     EXPECT_LT(frame(window(2))->height(), 40000);
