@@ -102,6 +102,9 @@ frm_QDM::frm_QDM(int index, QWidget* parent) : QWidget(parent), myIndex_(static_
 
 frm_QDM::~frm_QDM()
 {
+    // The area may activate another window while the widget part of this one
+    // is still being torn down; that must not reach this window any more.
+    disconnect(activationConnection_);
     qDeleteAll(menus_);
 }
 
@@ -527,7 +530,7 @@ void frm_QDM::Form_Load()
     loaded_ = true;
     if (QMdiSubWindow* sub = subWindow())
         if (QMdiArea* area = sub->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            activationConnection_ = connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
                 if (w && w == subWindow() && !closing_)
                     Form_Activate();
             });

@@ -245,4 +245,5 @@ private:
     QList<QMenu*> menus_;
     QList<QAction*> recentActions_;
     int valueColumnMin_ = 0;
+    QMetaObject::Connection activationConnection_;
 };
