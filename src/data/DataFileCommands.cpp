@@ -13,7 +13,6 @@
 #include "shell/Texts.h"
 #include "shell/frm_WaitProgress.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -57,53 +56,6 @@ void setUnsaved(const IDataWindow& w, bool unsaved)
 
 namespace {
 
-// The progress dialog and the busy pointer for the length of one operation.
-// The operations offer no Cancel and write into the window's data set, so no
-// user input is let in; the dialog is painted when it appears and then at
-// most every 20 ms (a large file would otherwise show an empty frame over
-// whatever the file dialog left on the screen).
-class ProgressScope {
-public:
-    explicit ProgressScope(const QString& caption) : wp_(frm_WaitProgress::instance())
-    {
-        ui::services().setBusyPointer(true);
-        wp_->setWindowTitle(caption);
-        wp_->showCancelButton(false);
-        wp_->show();
-        wp_->setValue(0);
-        paint();
-    }
-    ~ProgressScope()
-    {
-        if (wp_)
-            wp_->close();
-        ui::services().setBusyPointer(false);
-    }
-    void set(int percent)
-    {
-        if (!wp_)
-            return;
-        wp_->setValue(percent);
-        if (clock_.elapsed() >= kPaintIntervalMs)
-            paint();
-    }
-    ProgressFn fn()
-    {
-        return [this](int p) { set(p); };
-    }
-
-private:
-    void paint()
-    {
-        ui::services().paintPending();
-        clock_.start();
-    }
-
-    static constexpr qint64 kPaintIntervalMs = 20;
-    QPointer<frm_WaitProgress> wp_;
-    QElapsedTimer clock_;
-};
-
 IDataWindow* defaultOpenFileWindow(const QString& path)
 {
     MDI* mdi = mainWindow();
@@ -132,7 +84,7 @@ int DateiSpeichern(IDataWindow& w, const QString& path)
     MeasurementDataSet& set = w.dataSet();
     FileError e;
     {
-        ProgressScope progress(texts::T(1024));
+        WaitProgressScope progress(texts::T(1024));
         e = saveBmd(set, path, progress.fn());
     }
     if (e) {
@@ -189,7 +141,7 @@ bool DateiLesen(IDataWindow& w, const QString& path)
         frame->hide();
     BmdReadResult res;
     {
-        ProgressScope progress(texts::T(1030) + QStringLiteral(": ") + path);
+        WaitProgressScope progress(texts::T(1030) + QStringLiteral(": ") + path);
         res = loadBmd(path, w.dataSet(), progress.fn());
     }
     if (res.status == BmdReadResult::UnknownFormat) {
@@ -238,7 +190,7 @@ void DateiExportieren(IDataWindow& w)
     const ExportContext ctx = ExportContext::forProgram(w.caption());
     FileError e;
     {
-        ProgressScope progress(texts::T(1023));
+        WaitProgressScope progress(texts::T(1023));
         e = writeFileAtomically(*chosen, [&](QIODevice& out) { return exportCsv(w.dataSet(), settings, ctx, out); });
     }
     if (e)

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,43 +31,6 @@ namespace {
 // The combo box entry of the PDF destination carries this instead of a
 // printer name.
 const QString kPdfEntry = QStringLiteral("\x01pdf");
-
-// The progress dialog and busy pointer while a report runs. The report
-// reads the window's data, so no user input is let in meanwhile: the dialog
-// is only painted (at most every 20 ms).
-class ReportProgressScope {
-public:
-    explicit ReportProgressScope(const QString& caption) : wp_(frm_WaitProgress::instance())
-    {
-        ui::services().setBusyPointer(true);
-        wp_->setWindowTitle(caption);
-        wp_->showCancelButton(false);
-        wp_->show();
-        wp_->setValue(0);
-        ui::services().paintPending();
-        clock_.start();
-    }
-    ~ReportProgressScope()
-    {
-        if (wp_)
-            wp_->close();
-        ui::services().setBusyPointer(false);
-    }
-    void set(int percent)
-    {
-        if (!wp_)
-            return;
-        wp_->setValue(percent);
-        if (percent >= 100 || clock_.elapsed() >= 20) {
-            ui::services().paintPending();
-            clock_.start();
-        }
-    }
-
-private:
-    QPointer<frm_WaitProgress> wp_;
-    QElapsedTimer clock_;
-};
 
 QString errorText(const ReportError& e)
 {
@@ -419,7 +381,7 @@ bool frm_Print::printReport(PrintJob& job)
     const ReportOptions options = chosenOptions();
     ReportResult res;
     {
-        ReportProgressScope progress(T(table ? 1028 : 1029));
+        WaitProgressScope progress(T(table ? 1028 : 1029));
         auto step = [&progress](int p) { progress.set(p); };
         if (table)
             res = printTable(job, frame, options, tableWindow_, *tableSet_, TabellenStartIndex, TabellenStopIndex, step);

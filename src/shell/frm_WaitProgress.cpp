@@ -1,5 +1,7 @@
 #include "shell/frm_WaitProgress.h"
 
+#include "platform/UiServices.h"
+
 #include "shell/Formatting.h"
 #include "shell/MainWindow.h"
 #include "shell/Settings.h"
@@ -105,4 +107,36 @@ void frm_WaitProgress::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+WaitProgressScope::WaitProgressScope(const QString& caption) : wp_(frm_WaitProgress::instance())
+{
+    ui::services().setBusyPointer(true);
+    wp_->setWindowTitle(caption);
+    wp_->showCancelButton(false);
+    wp_->show();
+    wp_->setValue(0);
+    paint();
+}
+
+WaitProgressScope::~WaitProgressScope()
+{
+    if (wp_)
+        wp_->close();
+    ui::services().setBusyPointer(false);
+}
+
+void WaitProgressScope::set(int percent)
+{
+    if (!wp_)
+        return;
+    wp_->setValue(percent);
+    if (percent >= 100 || clock_.elapsed() >= 20)
+        paint();
+}
+
+void WaitProgressScope::paint()
+{
+    ui::services().paintPending();
+    clock_.start();
 }

@@ -14,7 +14,10 @@
 //   wp->close();
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <cstdint>
+#include <functional>
 
 class QProgressBar;
 class QPushButton;
@@ -47,4 +50,28 @@ protected:
 private:
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
+};
+
+// The progress dialog and the busy pointer for the length of one operation
+// that offers no Cancel and lets no user input in (it works on data a click
+// could change or close). The dialog is painted when it appears, then at most
+// every 20 ms and at 100 %, so a long step never shows an empty frame.
+class WaitProgressScope {
+public:
+    explicit WaitProgressScope(const QString& caption);
+    ~WaitProgressScope();
+    WaitProgressScope(const WaitProgressScope&) = delete;
+    WaitProgressScope& operator=(const WaitProgressScope&) = delete;
+
+    void set(int percent);
+    std::function<void(int)> fn()
+    {
+        return [this](int p) { set(p); };
+    }
+
+private:
+    void paint();
+
+    QPointer<frm_WaitProgress> wp_;
+    QElapsedTimer clock_;
 };
