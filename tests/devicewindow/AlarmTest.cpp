@@ -2,7 +2,7 @@
 // how it writes limits, delay, switch and horn, and what it does when the
 // instrument refuses or changes a value.
 
-#include "window_fixture.h"
+#include "WindowFixture.h"
 
 #include "devicewindow/AlarmTab.h"
 #include "shell/Formatting.h"

@@ -1,7 +1,7 @@
 // The calibration tab on the demo bus: reading interval and history, the
 // decoding by instrument group, the interval rule and the history text file.
 
-#include "window_fixture.h"
+#include "WindowFixture.h"
 
 #include "devicewindow/CalibrationHistory.h"
 #include "devicewindow/CalibrationTab.h"
