@@ -24,6 +24,7 @@
 // bus's texts). Exit status: 0 success, 1 a file could not be read or
 // written, 2 wrong usage.
 
+#include "StatsCommand.h"
 #include "data/BmdFile.h"
 #include "data/CsvExport.h"
 #include "data/DataTexts.h"
@@ -445,5 +446,7 @@ int main(int argc, char** argv)
         return info(args[0]);
     if (command == "csv")
         return csv(args);
+    if (command == "stats")
+        return statsCommand(args);
     return usage();
 }
