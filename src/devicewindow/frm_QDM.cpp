@@ -1,20 +1,18 @@
 #include "devicewindow/frm_QDM.h"
 
-#include "devicewindow/DiagramHandOver.h"
-
 #include "data/CommentPanel.h"
-#include "data/frm_ConfigExport.h"
 #include "data/DataGridView.h"
-#include "devicewindow/AlarmTab.h"
-#include "devicewindow/CalibrationTab.h"
 #include "devicelink/BusHelpers.h"
 #include "devicelink/DeviceSearch.h"
-#include "devicewindow/InstrumentInfo.h"
+#include "devicewindow/AlarmTab.h"
+#include "devicewindow/CalibrationTab.h"
+#include "devicewindow/DataTab.h"
+#include "devicewindow/DiagramHandOver.h"
+#include "devicewindow/InstrumentTab.h"
 #include "devicewindow/PrintSource.h"
-#include "ordalink/Ordalink.h"
-#include "platform/DayNumber.h"
+#include "devicewindow/RecordingsTab.h"
+#include "devicewindow/TabControls.h"
 #include "platform/UiServices.h"
-#include "print/frm_Print.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/RecentFileMenu.h"
@@ -26,8 +24,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +32,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -47,53 +42,10 @@
 
 using texts::T;
 
-namespace {
-
-QLabel* makeLabel(QWidget* parent, const char* name, bool bold = false)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
-QFrame* makePanel(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setFrameShadow(QFrame::Raised);
-    f->setAutoFillBackground(true);
-    return f;
-}
-
-QTableWidget* makeTable(QWidget* parent, const char* name, int columns)
-{
-    auto* t = new QTableWidget(0, columns, parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
-    t->setWordWrap(false);
-    return t;
-}
-
-void setCell(QTableWidget* t, int row, int col, const QString& text)
-{
-    QTableWidgetItem* it = t->item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        t->setItem(row, col, it);
-    }
-    it->setText(text);
-}
-
-} // namespace
-
-frm_QDM::frm_QDM(int index, QWidget* parent) : QWidget(parent), myIndex_(static_cast<int16_t>(index))
+frm_QDM::frm_QDM(int index, QWidget* parent)
+    : QWidget(parent),
+      myIndex_(static_cast<int16_t>(index)),
+      files_(*this, [this] { return devicewindow::reportWindowOf(*this); })
 {
     setObjectName(QStringLiteral("frm_QDM"));
     buildControls();
@@ -113,16 +65,6 @@ int frm_QDM::tw(double twips) const
     return static_cast<int>(std::lround(settings::pixelsFromTwips(this, twips)));
 }
 
-int frm_QDM::textTwips(const QString& text, const QFont& f) const
-{
-    return static_cast<int>(std::lround(settings::twipsFromPixels(this, QFontMetrics(f).horizontalAdvance(text))));
-}
-
-int frm_QDM::cellPadding() const
-{
-    return 2 * (grd_Messungen->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grd_Messungen) + 1) + 4;
-}
-
 QMdiSubWindow* frm_QDM::subWindow() const
 {
     QWidget* p = parentWidget();
@@ -138,104 +80,64 @@ void frm_QDM::buildControls()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(tw(100), tw(60), tw(100), tw(100));
     outer->setSpacing(tw(60));
-    lbl_Typ = makeLabel(this, "lbl_Typ", true);
+    lbl_Typ = devicewindow::makeLabel(this, "lbl_Typ", true);
     lbl_Typ->setTextInteractionFlags(Qt::TextSelectableByMouse);
     outer->addWidget(lbl_Typ);
     Register = new QTabWidget(this);
     Register->setObjectName(QStringLiteral("Register"));
     outer->addWidget(Register, 1);
 
+    // Tab 0 (identity, live values, clock, logger panel) and tab 1 (stored
+    // recordings) are pages of their own; the others are plain pages that
+    // hold their part.
+    instrumentTab = new devicewindow::InstrumentTab;
+    recordingsTab = new devicewindow::RecordingsTab;
+    page_[TabGeraet] = instrumentTab;
+    page_[TabAufzeichnungen] = recordingsTab;
     for (int i = 0; i < 6; ++i) {
-        page_[i] = new QWidget;
+        if (!page_[i])
+            page_[i] = new QWidget;
         page_[i]->setObjectName(QStringLiteral("Register_%1").arg(i));
         Register->addTab(page_[i], QString());
     }
 
-    // Tab 0: measurements, clock and logger panels, placed by layoutTab0().
-    QWidget* p0 = page_[TabGeraet];
-    pic_Messungen = makePanel(p0, "pic_Messungen");
-    lbl_Messungen = makeLabel(pic_Messungen, "lbl_Messungen", true);
-    grd_Messungen = makeTable(pic_Messungen, "grd_Messungen", 3);
-    grd_Messungen->horizontalHeader()->hide();
-    grd_Messungen->setSelectionMode(QAbstractItemView::NoSelection);
-    grd_Messungen->setFocusPolicy(Qt::NoFocus);
-    grd_Messungen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grd_Messungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grd_Messungen->verticalHeader()->setDefaultSectionSize(QFontMetrics(grd_Messungen->font()).height() + 6);
-    btn_Aktualisieren = new QPushButton(pic_Messungen);
-    btn_Aktualisieren->setObjectName(QStringLiteral("btn_Aktualisieren"));
-    connect(btn_Aktualisieren, &QPushButton::clicked, this, [this] {
+    instrumentTab->setSources(&data_, &logger_);
+    instrumentTab->setLoggerStateReader([this] { readLoggerState(); });
+    connect(instrumentTab, &devicewindow::InstrumentTab::refreshClicked, this, [this] {
         if (!commandsBlocked())
             LeseMesswerte();
     });
+    connect(instrumentTab, &devicewindow::InstrumentTab::setClockClicked, this, &frm_QDM::btn_Gleichsetzen_Click);
+    pic_Messungen = instrumentTab->pic_Messungen;
+    lbl_Messungen = instrumentTab->lbl_Messungen;
+    grd_Messungen = instrumentTab->grd_Messungen;
+    btn_Aktualisieren = instrumentTab->btn_Aktualisieren;
+    pic_Uhr = instrumentTab->pic_Uhr;
+    lbl_Uhr = instrumentTab->lbl_Uhr;
+    lbl_QDMZeit = instrumentTab->lbl_QDMZeit;
+    btn_Gleichsetzen = instrumentTab->btn_Gleichsetzen;
+    pic_Logger = instrumentTab->pic_Logger;
+    lbl_Logger = instrumentTab->lbl_Logger;
+    lbl_LoggerZustand[0] = instrumentTab->lbl_LoggerZustand[0];
+    lbl_LoggerZustand[1] = instrumentTab->lbl_LoggerZustand[1];
+    lbl_cAufzeichnungen = instrumentTab->lbl_cAufzeichnungen;
+    lbl_Aufzeichnungen = instrumentTab->lbl_Aufzeichnungen;
+    lbl_cDatensaetze = instrumentTab->lbl_cDatensaetze;
+    lbl_Datensaetze = instrumentTab->lbl_Datensaetze;
+    lbl_cStart = instrumentTab->lbl_cStart;
+    lbl_Start = instrumentTab->lbl_Start;
+    lbl_cStopp = instrumentTab->lbl_cStopp;
+    lbl_Stopp = instrumentTab->lbl_Stopp;
 
-    pic_Uhr = makePanel(p0, "pic_Uhr");
-    lbl_Uhr = makeLabel(pic_Uhr, "lbl_Uhr", true);
-    lbl_QDMZeit = makeLabel(pic_Uhr, "lbl_QDMZeit");
-    {
-        QFont f = lbl_QDMZeit->font();
-        f.setPointSizeF(f.pointSizeF() * 1.25);
-        lbl_QDMZeit->setFont(f);
-    }
-    btn_Gleichsetzen = new QPushButton(pic_Uhr);
-    btn_Gleichsetzen->setObjectName(QStringLiteral("btn_Gleichsetzen"));
-    connect(btn_Gleichsetzen, &QPushButton::clicked, this, &frm_QDM::btn_Gleichsetzen_Click);
-
-    pic_Logger = makePanel(p0, "pic_Logger");
-    lbl_Logger = makeLabel(pic_Logger, "lbl_Logger", true);
-    lbl_LoggerZustand[0] = makeLabel(pic_Logger, "lbl_LoggerZustand_1");
-    lbl_LoggerZustand[1] = makeLabel(pic_Logger, "lbl_LoggerZustand_2");
-    lbl_cAufzeichnungen = makeLabel(pic_Logger, "lbl_cAufzeichnungen");
-    lbl_Aufzeichnungen = makeLabel(pic_Logger, "lbl_Aufzeichnungen");
-    lbl_cDatensaetze = makeLabel(pic_Logger, "lbl_cDatensaetze");
-    lbl_Datensaetze = makeLabel(pic_Logger, "lbl_Datensaetze");
-    lbl_cStart = makeLabel(pic_Logger, "lbl_cStart");
-    lbl_Start = makeLabel(pic_Logger, "lbl_Start");
-    lbl_cStopp = makeLabel(pic_Logger, "lbl_cStopp");
-    lbl_Stopp = makeLabel(pic_Logger, "lbl_Stopp");
-    lbl_cAufzeichnungen->hide();
-    lbl_Aufzeichnungen->hide();
-    for (QLabel* l : {lbl_Datensaetze, lbl_Start, lbl_Stopp})
-        l->setText(QStringLiteral("---"));
-
-    // Tab 1: stored recordings of a multi-recording logger.
-    {
-        auto* l = new QVBoxLayout(page_[TabAufzeichnungen]);
-        grd_Aufzeichnungen = makeTable(page_[TabAufzeichnungen], "grd_Aufzeichnungen", 5);
-        grd_Aufzeichnungen->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grd_Aufzeichnungen->setSelectionMode(QAbstractItemView::SingleSelection);
-        grd_Aufzeichnungen->horizontalHeader()->setStretchLastSection(true);
-        grd_Aufzeichnungen->hide();
-        l->addWidget(grd_Aufzeichnungen);
-        connect(grd_Aufzeichnungen, &QTableWidget::cellDoubleClicked, this,
-                [this](int row, int) { loggerRecordingDoubleClicked(row + 1); });
-    }
+    grd_Aufzeichnungen = recordingsTab->grd_Aufzeichnungen;
+    connect(recordingsTab, &devicewindow::RecordingsTab::recordingDoubleClicked, this,
+            [this](int row) { loggerRecordingDoubleClicked(row); });
 
     // Tab 2: data grid; tab 3: comment.
-    {
-        auto* l = new QVBoxLayout(page_[TabDaten]);
-        l->setContentsMargins(0, 0, 0, 0);
-        dataGrid = new kxdata::DataGridView(page_[TabDaten]);
-        dataGrid->setObjectName(QStringLiteral("grd_Daten"));
-        dataGrid->setDataSet(&data_);
-        l->addWidget(dataGrid);
-        connect(dataGrid, &kxdata::DataGridView::kindTextEdited, this, [this](int) {
-            if (myIndex_ > 0 && myIndex_ < registry().deviceCount())
-                registry().DeviceSlot[myIndex_].Unsaved = -1;
-            CheckMenues();
-        });
-        auto* c = new QVBoxLayout(page_[TabKommentar]);
-        c->setContentsMargins(0, 0, 0, 0);
-        commentPanel = new kxdata::CommentPanel(page_[TabKommentar]);
-        commentPanel->setObjectName(QStringLiteral("txb_Kommentar"));
-        commentPanel->setDataSet(&data_);
-        c->addWidget(commentPanel);
-        connect(commentPanel, &kxdata::CommentPanel::commentEdited, this, [this] {
-            if (myIndex_ > 0 && myIndex_ < registry().deviceCount())
-                registry().DeviceSlot[myIndex_].Unsaved = -1;
-            CheckMenues();
-        });
-    }
+    dataTab = new devicewindow::DataTab(page_[TabDaten], page_[TabKommentar], &data_);
+    dataGrid = dataTab->dataGrid;
+    commentPanel = dataTab->commentPanel;
+    connect(dataTab, &devicewindow::DataTab::edited, this, &frm_QDM::markUnsaved);
 
     // Tab 4: alarm settings; the blocks are built per channel when the tab is
     // clicked.
@@ -282,158 +184,26 @@ void frm_QDM::buildControls()
     Register->installEventFilter(this);
 }
 
-void frm_QDM::buildMenus()
-{
-    auto addItem = [this](QMenu* m, const char* name, auto slot) {
-        QAction* a = m->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
-        actions_.insert(a->objectName(), a);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    auto hook = [this](std::function<void(QWidget*)> ShellHooks::*member) {
-        return [this, member] {
-            if (commandsBlocked())
-                return;
-            const auto& f = shellHooks().*member;
-            if (f)
-                f(mainWindow() ? static_cast<QWidget*>(mainWindow()) : this);
-        };
-    };
-
-    auto* file = new QMenu;
-    file->setObjectName(QStringLiteral("mnu_Datei"));
-    addItem(file, "mnu_DOeffnen", hook(&ShellHooks::chooseDataFile));
-    addItem(file, "mnu_DSpeichern", [this] {
-        if (!commandsBlocked())
-            mnu_DSpeichern_Click();
-    });
-    addItem(file, "mnu_DSpeichernUnter", [this] {
-        if (commandsBlocked())
-            return;
-        kxdata::DateiSpeichernUnter(*this);
-        CheckMenues();
-    });
-    addItem(file, "mnu_DSchliessen", [this] {
-        if (!commandsBlocked())
-            close();
-    });
-    file->addSeparator();
-    addItem(file, "mnu_DAnsichtOeffnen", hook(&ShellHooks::openView));
-    addItem(file, "mnu_DAnsichtSpeichern", hook(&ShellHooks::saveView));
-    file->addSeparator();
-    addItem(file, "mnu_DDrucken", [this] {
-        if (!commandsBlocked())
-            mnu_DDrucken_Click();
-    });
-    file->addSeparator();
-    addItem(file, "mnu_DExport", [this] {
-        if (!commandsBlocked())
-            kxdata::mnu_DExport(*this);
-    });
-    file->addSeparator();
-    recentActions_ = recentmenu::addEntries(file);
-    file->addSeparator();
-    addItem(file, "mnu_DBeenden", [this] {
-        if (appState().ReadoutRunning)
-            return;
-        if (MDI* m = mainWindow())
-            m->close();
-    });
-
-    auto* instrument = new QMenu;
-    instrument->setObjectName(QStringLiteral("mnu_Messgeraet"));
-    addItem(instrument, "mnu_MOeffnen", hook(&ShellHooks::openSearchDialog));
-    instrument->addSeparator();
-    addItem(instrument, "mnu_MLesen", [this] {
-        if (MDI* m = mainWindow(); m && !commandsBlocked())
-            m->LoggerLesen();
-    });
-    addItem(instrument, "mnu_MStart", [this] {
-        if (MDI* m = mainWindow(); m && !commandsBlocked())
-            m->LoggerStarten();
-    });
-    addItem(instrument, "mnu_MStopp", [this] {
-        if (MDI* m = mainWindow(); m && !commandsBlocked())
-            m->LoggerStoppen();
-    });
-    addItem(instrument, "mnu_MStore", [this] {
-        if (!commandsBlocked())
-            LoggerStore();
-    })->setVisible(false);
-    addItem(instrument, "mnu_MLoeschen", [this] {
-        if (MDI* m = mainWindow(); m && !commandsBlocked())
-            m->LoggerLoeschen();
-    });
-
-    auto* diagram = new QMenu;
-    diagram->setObjectName(QStringLiteral("mnu_Diagramm"));
-    addItem(diagram, "mnu_GNeu", hook(&ShellHooks::newDiagram));
-
-    auto* config = new QMenu;
-    config->setObjectName(QStringLiteral("mnu_Konfiguration"));
-    addItem(config, "mnu_KSchnittstelle", hook(&ShellHooks::openInterfaceDialog));
-    addItem(config, "mnu_KSprache", [this] {
-        if (!commandsBlocked() && shellHooks().openLanguageDialog)
-            shellHooks().openLanguageDialog(mainWindow() ? static_cast<QWidget*>(mainWindow()) : this);
-    });
-
-    auto* info = new QMenu;
-    info->setObjectName(QStringLiteral("mnu_Info"));
-    addItem(info, "mnu_IInfo", [] {
-        if (MDI* m = mainWindow())
-            m->showAbout();
-    });
-
-    menus_ = {file, instrument, diagram, config, info};
-}
-
-QAction* frm_QDM::menuItem(const QString& name) const
-{
-    return actions_.value(name);
-}
-
-QList<QMenu*> frm_QDM::menus()
-{
-    return menus_;
-}
-
 bool frm_QDM::commandsBlocked() const
 {
     return appState().ReadoutRunning;
+}
+
+void frm_QDM::markUnsaved()
+{
+    if (myIndex_ > 0 && myIndex_ < registry().deviceCount())
+        registry().DeviceSlot[myIndex_].Unsaved = -1;
+    CheckMenues();
 }
 
 // ---- texts ------------------------------------------------------------------------
 
 void frm_QDM::SetzeTexte()
 {
-    static const std::pair<const char*, int> items[] = {
-        {"mnu_DOeffnen", 1102},    {"mnu_DSpeichern", 1103},        {"mnu_DSpeichernUnter", 1104},
-        {"mnu_DSchliessen", 1105}, {"mnu_DAnsichtOeffnen", 1110},   {"mnu_DAnsichtSpeichern", 1111},
-        {"mnu_DDrucken", 1107},    {"mnu_DExport", 1109},           {"mnu_DBeenden", 1106},
-        {"mnu_MOeffnen", 1102},    {"mnu_MLesen", 1162},            {"mnu_MStart", 1163},
-        {"mnu_MStopp", 1164},      {"mnu_MStore", 1165},            {"mnu_MLoeschen", 1166},
-        {"mnu_GNeu", 1181},        {"mnu_KSchnittstelle", 1151},    {"mnu_KSprache", 1152},
-        {"mnu_IInfo", 1199},
-    };
-    for (const auto& [name, number] : items)
-        if (QAction* a = actions_.value(QString::fromLatin1(name)))
-            a->setText(T(number));
-    const int menuTexts[] = {1100, 1160, 1180, 1150, 1199};
-    for (int i = 0; i < menus_.size(); ++i)
-        menus_[i]->setTitle(T(menuTexts[i]));
+    menuTexts();
 
-    lbl_Messungen->setText(T(1900));
-    btn_Aktualisieren->setText(T(1218));
-    lbl_Uhr->setText(T(1901));
-    btn_Gleichsetzen->setText(T(1214));
-    lbl_Logger->setText(T(1902));
-    lbl_cDatensaetze->setText(T(1907));
-    lbl_cStart->setText(T(1904));
-    lbl_cStopp->setText(T(1905));
-    lbl_cAufzeichnungen->setText(T(1939));
-
-    dataGrid->SetzeTexte();
+    instrumentTab->SetzeTexte();
+    dataTab->SetzeTexte(basisadresse_ == 0 && !data_.Filename.isEmpty());
 
     tabCaption_[TabGeraet] = T(1933);
     tabCaption_[TabAufzeichnungen] = T(1938);
@@ -444,18 +214,12 @@ void frm_QDM::SetzeTexte()
     for (int i = 0; i < 6; ++i)
         Register->setTabText(i, tabCaption_[i]);
 
-    commentPanel->SetzeTexte(basisadresse_ == 0 && !data_.Filename.isEmpty());
-
-    // The value column is widened as values arrive.
-    grd_Messungen->setColumnWidth(2, 1);
-
     alarmTab->SetzeTexte();
 
     calibrationTab->SetzeTexte();
     applyCalibrationLayout();
 
-    const QStringList recHeads = {T(1908), T(1907), T(1904), T(1905), T(1914)};
-    grd_Aufzeichnungen->setHorizontalHeaderLabels(recHeads);
+    recordingsTab->SetzeTexte();
 }
 
 void frm_QDM::applyCalibrationLayout()
@@ -556,8 +320,7 @@ void frm_QDM::Form_Load()
         if (basisadresse_ == 0) {
             // 4. A data file window: the file is read once the window exists.
             data_.DatenVorhanden = true;
-            pic_Uhr->hide();
-            pic_Logger->hide();
+            instrumentTab->hideInstrumentPanels();
             commentPanel->showLoadButton(true);
             layoutContents();
             resize(Register->sizeHint().width() + tw(100), height());
@@ -597,10 +360,7 @@ void frm_QDM::Form_Load()
                     logger_.AufzeichnungGelesen = 0;
                     logger_.GeleseneAufzeichnung = 0;
                     logger_.LeseLaeuft = 0;
-                    data_.DatenVorhanden = false;
-                    data_.reset(0, 0);
-                    dataGrid->DatenGitterAufbauen();
-                    commentPanel->commentBox()->hide();
+                    dataTab->clearAtInstrumentLoad();
                     if (slotValid)
                         reg.DeviceSlot[myIndex_].Unsaved = 0;
                     PanelBreitenAnpassen();
@@ -630,18 +390,13 @@ void frm_QDM::Form_Load()
 bool frm_QDM::LeseGeraeteInfo()
 {
     devicewindow::InstrumentInfo info;
-    const int16_t status = devicewindow::readInstrumentInfo(basisadresse_, data_.GeraeteKanalzahl(), info);
+    const int16_t status = instrumentTab->LeseGeraeteInfo(basisadresse_, info);
     if (status != 0) {
         ui::message(this, buslink::BusStatusText(status), ui::Icon::Information, windowTitle());
         return false;
     }
     progVersion_ = info.P_ProgVersion;
     progNummer_ = info.ProgNummer;
-    data_.setGeraeteKanalzahl(static_cast<int>(info.channels.size()));
-    for (int i = 0; i < static_cast<int>(info.channels.size()); ++i)
-        data_.instrumentChannel(i + 1) = info.channels[static_cast<size_t>(i)];
-    data_.GeraeteID = info.GeraeteID;
-    data_.P_LoggerTyp = info.P_LoggerTyp;
     lbl_Typ->setText(devicewindow::typeLabelText(info.P_LoggerTyp, info.GeraeteID, info.P_ProgVersion));
     setTabVisible(TabKalibrierung,
                   devicewindow::calibrationGroup(info.GeraeteID) != devicewindow::CalibrationGroup::None);
@@ -666,48 +421,6 @@ void frm_QDM::Form_Activate()
     m->CheckSchnittstelle();
 }
 
-void frm_QDM::CheckMenues()
-{
-    const Registry& reg = registry();
-    const bool unsaved = myIndex_ > 0 && myIndex_ < reg.deviceCount() && reg.DeviceSlot[myIndex_].Unsaved != 0;
-    const bool hasRecords = data_.P_Daten_Datensaetze() > 0;
-    actions_["mnu_DSpeichern"]->setEnabled(unsaved && hasRecords);
-    actions_["mnu_DDrucken"]->setEnabled(hasRecords);
-    actions_["mnu_DExport"]->setEnabled(hasRecords);
-    actions_["mnu_DSpeichernUnter"]->setEnabled(hasRecords || basisadresse_ == 0);
-    MDI* m = mainWindow();
-    if (!m)
-        return;
-    if (QAction* save = m->button(QStringLiteral("save")))
-        save->setEnabled(unsaved && hasRecords);
-    // The print button follows File -> Print (a file window gets its records
-    // after it was activated).
-    if (QAction* print = m->button(QStringLiteral("print")))
-        print->setEnabled(hasRecords);
-    m->CheckMDIMenues();
-    auto follow = [&](const char* item, const char* key) {
-        if (QAction* b = m->button(QString::fromLatin1(key)))
-            actions_[QString::fromLatin1(item)]->setEnabled(b->isEnabled());
-    };
-    follow("mnu_GNeu", "diagram");
-    follow("mnu_MLesen", "read");
-    follow("mnu_MStart", "start");
-    follow("mnu_MStopp", "stop");
-    follow("mnu_MLoeschen", "clear");
-    if (QAction* store = m->button(QStringLiteral("store")))
-        actions_["mnu_MStore"]->setVisible(store->isVisible());
-}
-
-void frm_QDM::setInterfaceMenuEnabled(bool enabled)
-{
-    actions_["mnu_KSchnittstelle"]->setEnabled(enabled);
-}
-
-void frm_QDM::showRecentFiles(const QStringList& paths)
-{
-    recentmenu::show(recentActions_, paths);
-}
-
 void frm_QDM::closeEvent(QCloseEvent* e)
 {
     Registry& reg = registry();
@@ -725,16 +438,15 @@ void frm_QDM::closeEvent(QCloseEvent* e)
     try {
         // 1. Unsaved data: a save that does not succeed keeps the window.
         if (slotValid && reg.DeviceSlot[myIndex_].Unsaved != 0) {
-            const ui::Answer a =
-                ui::message(this, T(1722), ui::Icon::Question, windowTitle(), ui::Buttons::YesNo);
-            if (a == ui::Answer::Yes) {
-                const int result = data_.Filename.isEmpty() ? kxdata::DateiSpeichernUnter(*this)
-                                                            : kxdata::DateiSpeichern(*this, data_.Filename);
-                if (result != 0) {
-                    e->ignore();
-                    return;
-                }
+            switch (files_.offerSave(windowTitle())) {
+            case devicewindow::FileCommands::BeforeClose::Failed:
+                e->ignore();
+                return;
+            case devicewindow::FileCommands::BeforeClose::Saved:
                 basisadresse_ = 0;
+                break;
+            case devicewindow::FileCommands::BeforeClose::NotSaved:
+                break;
             }
         }
     } catch (const std::exception& ex) {
@@ -776,54 +488,16 @@ void frm_QDM::closeEvent(QCloseEvent* e)
 
 bool frm_QDM::LeseMesswerte()
 {
-    ui::services().setBusyPointer(true);
-    grd_Messungen->setColumnWidth(2, tw(100));
-    const devicewindow::LiveValues r =
-        devicewindow::readLiveValues(basisadresse_, data_, grd_Messungen->rowCount());
-    const QFontMetrics fm(grd_Messungen->font());
-    for (int i = 0; i < static_cast<int>(r.rows.size()) && i < grd_Messungen->rowCount(); ++i) {
-        setCell(grd_Messungen, i, 1, r.rows[static_cast<size_t>(i)].kind);
-        setCell(grd_Messungen, i, 2, r.rows[static_cast<size_t>(i)].value);
-        for (int c : {1, 2}) {
-            // The cell's own padding comes on top of the text.
-            const int w = fm.horizontalAdvance(grd_Messungen->item(i, c)->text()) + cellPadding();
-            if (w + tw(80) > grd_Messungen->columnWidth(c))
-                grd_Messungen->setColumnWidth(c, w + tw(90));
-        }
-    }
-    if (r.lost) {
-        ui::services().setBusyPointer(false);
+    if (!instrumentTab->LeseMesswerte(basisadresse_)) {
         instrumentLost(static_cast<int>(ui::Icon::Information));
         return false;
     }
-    PanelBreitenAnpassen();
-    ui::services().setBusyPointer(false);
     return true;
 }
 
 void frm_QDM::KanalListeAufbauen()
 {
-    const int n = GeraeteKanalzahl();
-    if (n > 0)
-        grd_Messungen->setRowCount(n);
-    const QFontMetrics fm(grd_Messungen->font());
-    grd_Messungen->setColumnWidth(0, fm.horizontalAdvance(T(1908)) + cellPadding() + tw(80));
-    for (int i = 1; i <= n && i <= grd_Messungen->rowCount(); ++i) {
-        setCell(grd_Messungen, i - 1, 0, QString::number(i));
-        const QString kind = data_.instrumentChannel(i).KanalMessart;
-        setCell(grd_Messungen, i - 1, 1, kind);
-        const int w = fm.horizontalAdvance(kind) + cellPadding() + tw(120);
-        if (w > grd_Messungen->columnWidth(1))
-            grd_Messungen->setColumnWidth(1, w);
-        if (grd_Messungen->columnWidth(1) < tw(600))
-            grd_Messungen->setColumnWidth(1, tw(600));
-    }
-    for (int r = 0; r < grd_Messungen->rowCount(); ++r)
-        for (int c = 0; c < 3; ++c)
-            if (QTableWidgetItem* it = grd_Messungen->item(r, c))
-                it->setTextAlignment(Qt::AlignVCenter | (c == 1 ? Qt::AlignLeft : Qt::AlignRight));
-    btn_Aktualisieren->setVisible(basisadresse_ != 0);
-    layoutContents();
+    instrumentTab->KanalListeAufbauen(basisadresse_ != 0);
 }
 
 void frm_QDM::PanelBreitenAnpassen()
@@ -833,102 +507,7 @@ void frm_QDM::PanelBreitenAnpassen()
 
 void frm_QDM::layoutContents()
 {
-    const int x0 = tw(120);
-    auto place = [](QWidget* w, int x, int y) {
-        w->adjustSize();
-        w->move(x, y);
-        return y + w->height();
-    };
-
-    // Measurements panel.
-    int y = place(lbl_Messungen, x0, tw(80)) + tw(80);
-    const int frame = 2 * grd_Messungen->frameWidth();
-    int gridW = frame;
-    for (int c = 0; c < 3; ++c)
-        gridW += grd_Messungen->columnWidth(c);
-    for (int r = 0; r < grd_Messungen->rowCount(); ++r)
-        for (int c = 1; c < 3; ++c)
-            if (QTableWidgetItem* it = grd_Messungen->item(r, c))
-                it->setTextAlignment(Qt::AlignVCenter | (c == 1 ? Qt::AlignLeft : Qt::AlignRight));
-    const int gridH = frame + grd_Messungen->rowCount() * grd_Messungen->verticalHeader()->defaultSectionSize();
-    grd_Messungen->setGeometry(x0, y, gridW, std::max(gridH, frame + 2));
-    int measBottom = grd_Messungen->geometry().bottom() + tw(100);
-    if (!btn_Aktualisieren->isHidden()) {
-        btn_Aktualisieren->move(x0, measBottom);
-        measBottom += btn_Aktualisieren->sizeHint().height() + tw(100);
-    }
-
-    // Clock panel.
-    y = place(lbl_Uhr, x0, tw(80)) + tw(80);
-    y = place(lbl_QDMZeit, x0, y) + tw(100);
-    int clockBottom = y;
-    if (!btn_Gleichsetzen->isHidden()) {
-        btn_Gleichsetzen->move(x0, y);
-        clockBottom = y + btn_Gleichsetzen->sizeHint().height() + tw(100);
-    }
-
-    // Logger panel: heading, state and mode lines, then caption/value rows.
-    y = place(lbl_Logger, x0, tw(80)) + tw(80);
-    y = place(lbl_LoggerZustand[0], x0, y) + tw(40);
-    if (!lbl_LoggerZustand[1]->text().isEmpty()) {
-        lbl_LoggerZustand[1]->show();
-        y = place(lbl_LoggerZustand[1], x0, y) + tw(40);
-    } else {
-        lbl_LoggerZustand[1]->hide();
-    }
-    y += tw(60);
-    int capW = 0;
-    for (QLabel* c : {lbl_cAufzeichnungen, lbl_cDatensaetze, lbl_cStart, lbl_cStopp}) {
-        c->adjustSize();
-        capW = std::max(capW, c->width());
-    }
-    const int xv = x0 + capW + tw(200);
-    const std::pair<QLabel*, QLabel*> rows[] = {{lbl_cAufzeichnungen, lbl_Aufzeichnungen},
-                                                {lbl_cDatensaetze, lbl_Datensaetze},
-                                                {lbl_cStart, lbl_Start},
-                                                {lbl_cStopp, lbl_Stopp}};
-    for (const auto& [cap, val] : rows) {
-        if (cap->isHidden())
-            continue;
-        place(cap, x0, y);
-        y = std::max(y + cap->height(), place(val, xv, y)) + tw(40);
-    }
-    const int loggerBottom = y + tw(60);
-
-    // Panel widths: the widest of the grid and the texts that grow.
-    int d = grd_Messungen->geometry().right();
-    for (QLabel* l : {lbl_Start, lbl_Stopp, lbl_Datensaetze, lbl_Aufzeichnungen, lbl_QDMZeit, lbl_LoggerZustand[0],
-                      lbl_LoggerZustand[1], lbl_Messungen, lbl_Uhr, lbl_Logger})
-        if (!l->isHidden())
-            d = std::max(d, l->geometry().right());
-    for (QPushButton* b : {btn_Aktualisieren, btn_Gleichsetzen})
-        d = std::max(d, x0 + b->sizeHint().width());
-    const int panelW = d + tw(140);
-    for (QPushButton* b : {btn_Aktualisieren, btn_Gleichsetzen})
-        b->resize(d - x0, b->sizeHint().height());
-    pic_Messungen->resize(panelW, measBottom);
-    pic_Uhr->resize(panelW, clockBottom);
-    pic_Logger->resize(panelW, loggerBottom);
-    layoutTab0();
-}
-
-void frm_QDM::layoutTab0()
-{
-    int y = tw(100);
-    int right = 0;
-    for (QFrame* p : {pic_Messungen, pic_Uhr, pic_Logger}) {
-        if (p->isHidden())
-            continue;
-        p->move(tw(100), y);
-        y = p->geometry().bottom() + tw(100);
-        right = std::max(right, p->geometry().right());
-    }
-    page_[TabGeraet]->setMinimumSize(right + tw(100), y);
-}
-
-void frm_QDM::layoutLoggerPanel()
-{
-    layoutContents();
+    instrumentTab->layoutContents();
 }
 
 void frm_QDM::resizeEvent(QResizeEvent* e)
@@ -968,10 +547,7 @@ void frm_QDM::btn_Gleichsetzen_Click()
 {
     if (basisadresse_ == 0 || commandsBlocked())
         return;
-    int16_t unused = 0;
-    double now = daynumber::now();
-    int32_t lv = 0;
-    const int16_t status = ordalink::bus().OLTransmit(basisadresse_, 234, unused, &now, lv);
+    const int16_t status = instrumentTab->setInstrumentClock(basisadresse_);
     if (status < 0)
         ui::message(this, buslink::BusStatusText(status), ui::Icon::Warning, windowTitle());
 }
@@ -992,46 +568,16 @@ bool frm_QDM::LeseEchtzeit()
 {
     // Also called by a read-out to learn whether the instrument still
     // answers; the timer leaves a window alone while its read-out runs.
-    if (clock_.run(basisadresse_, logger_, *this) == devicewindow::ClockRefresh::Lost) {
+    if (instrumentTab->LeseEchtzeit(basisadresse_) == devicewindow::ClockRefresh::Lost) {
         instrumentLost(static_cast<int>(ui::Icon::Warning));
         return false;
     }
     return true;
 }
 
-void frm_QDM::setClockPanelVisible(bool visible)
+int16_t frm_QDM::EchtzeitZaehler() const
 {
-    if (pic_Uhr->isHidden() == visible) {
-        pic_Uhr->setVisible(visible);
-        layoutTab0();
-    }
-}
-
-void frm_QDM::setClockText(const QString& text)
-{
-    if (lbl_QDMZeit->text() == text)
-        return;
-    const int before = lbl_QDMZeit->sizeHint().width();
-    lbl_QDMZeit->setText(text);
-    if (lbl_QDMZeit->sizeHint().width() != before)
-        layoutContents();
-}
-
-void frm_QDM::setSetClockButtonVisible(bool visible)
-{
-    if (btn_Gleichsetzen->isHidden() == visible) {
-        btn_Gleichsetzen->setVisible(visible);
-        layoutContents();
-    }
-}
-
-void frm_QDM::setRecordCountText(const QString& text)
-{
-    logger_.panel.Datensaetze = text;
-    if (lbl_Datensaetze->text() == text)
-        return;
-    lbl_Datensaetze->setText(text);
-    layoutContents();
+    return instrumentTab->EchtzeitZaehler();
 }
 
 void frm_QDM::instrumentLost(int icon)
@@ -1072,9 +618,7 @@ void frm_QDM::forgetInstrument()
     logger_.Aufzeichnungsliste.clear();
     showRecordingsList();
     setTabVisible(TabAufzeichnungen, false);
-    setClockPanelVisible(false);
-    btn_Aktualisieren->hide();
-    btn_Gleichsetzen->hide();
+    instrumentTab->forgetInstrument();
 }
 
 // ---- logger and data side ------------------------------------------------------------------
@@ -1102,14 +646,7 @@ void frm_QDM::setKanalDezimalstellen(int k, int32_t decimals)
 void frm_QDM::showLoggerPanel()
 {
     const logger::LoggerPanelTexts& p = logger_.panel;
-    lbl_LoggerZustand[0]->setText(p.Zustand);
-    lbl_LoggerZustand[1]->setText(p.Modus);
-    lbl_Aufzeichnungen->setText(p.Aufzeichnungen);
-    lbl_Datensaetze->setText(p.Datensaetze);
-    lbl_Start->setText(p.Start);
-    lbl_Stopp->setText(p.Stopp);
-    lbl_cAufzeichnungen->setVisible(p.AufzeichnungenLabelsVisible);
-    lbl_Aufzeichnungen->setVisible(p.AufzeichnungenLabelsVisible);
+    instrumentTab->showLoggerTexts();
     if (p.TabVisibilityValid) {
         setTabVisible(TabAufzeichnungen, p.AufzeichnungenTabVisible);
         grd_Aufzeichnungen->setVisible(p.AufzeichnungenGridVisible);
@@ -1117,22 +654,13 @@ void frm_QDM::showLoggerPanel()
     layoutContents();
 }
 
-void frm_QDM::setStopMenuEnabled(bool enabled)
-{
-    actions_["mnu_MStopp"]->setEnabled(enabled);
-}
-
 void frm_QDM::showReadoutData()
 {
-    commentPanel->commentBox()->show();
-    commentPanel->showComment();
-    commentPanel->showLoadButton(true);
-    commentPanel->autoLoadAfterReadout();
-    dataGrid->DatenGitterAufbauen();
+    dataTab->showReadout();
     Register->setCurrentIndex(TabDaten);
     QMdiSubWindow* sub = subWindow();
     if (!sub || (!sub->isMaximized() && !sub->isMinimized())) {
-        const int want = dataGrid->gridWidth() + tw(300);
+        const int want = dataTab->gridWidth() + tw(300);
         if (want > width()) {
             if (sub)
                 sub->resize(sub->width() + want - width(), sub->height());
@@ -1145,10 +673,7 @@ void frm_QDM::showReadoutData()
 
 void frm_QDM::clearReadoutData()
 {
-    dataGrid->DatenGitterAufbauen();
-    for (QLabel* l : {dataGrid->recordCountLabel(), dataGrid->startLabel(), dataGrid->stopLabel()})
-        if (l)
-            l->clear();
+    dataTab->clearReadout();
 }
 
 void frm_QDM::showDataTab()
@@ -1159,28 +684,12 @@ void frm_QDM::showDataTab()
 
 int16_t frm_QDM::DateiSpeichernUnter()
 {
-    return static_cast<int16_t>(kxdata::DateiSpeichernUnter(*this));
+    return static_cast<int16_t>(files_.saveAs());
 }
 
 void frm_QDM::showRecordingsList()
 {
-    const auto& list = logger_.Aufzeichnungsliste;
-    grd_Aufzeichnungen->setHorizontalHeaderLabels({T(1908), T(1907), T(1904), T(1905), T(1914)});
-    grd_Aufzeichnungen->setRowCount(static_cast<int>(list.size()));
-    int marked = -1;
-    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
-        const logger::AufzeichnungsZeile& z = list[static_cast<size_t>(i)];
-        const QString cells[] = {z.Nr, z.Datensaetze, z.Von, z.Bis, z.Intervall};
-        for (int c = 0; c < 5; ++c)
-            setCell(grd_Aufzeichnungen, i, c, cells[c]);
-        if (z.gelesen)
-            marked = i;
-    }
-    grd_Aufzeichnungen->resizeColumnsToContents();
-    if (marked >= 0)
-        grd_Aufzeichnungen->selectRow(marked);
-    else
-        grd_Aufzeichnungen->clearSelection();
+    recordingsTab->showList(logger_.Aufzeichnungsliste);
 }
 
 void frm_QDM::showLoadedData()
@@ -1189,23 +698,18 @@ void frm_QDM::showLoadedData()
     // diagrams and exports of a file window treat it like the read-out was.
     logger_.LoggerZyklisch = data_.DatenZyklisch;
     logger_.LoggerZykluszeit = data_.DatenZykluszeit;
-    pic_Uhr->hide();
-    pic_Logger->hide();
+    instrumentTab->hideInstrumentPanels();
     lbl_Typ->setText(data_.typeLabel());
     KanalListeAufbauen();
-    commentPanel->commentBox()->show();
-    commentPanel->showComment();
-    dataGrid->DatenGitterAufbauen();
-    commentPanel->showLoadButton(true);
+    dataTab->showLoadedFile();
     Register->setCurrentIndex(TabDaten);
-    const int want = dataGrid->gridWidth() + tw(300);
+    const int want = dataTab->gridWidth() + tw(300);
     // The height: tab 0 stacked as in an instrument window (the clock and
     // logger panels count although a file window hides them), the tab
     // control's top and 650 twips for tab bar and caption. The data tab so
     // shows as many rows as an instrument window's.
     layoutContents();
-    const int loggerTop = tw(100) + pic_Messungen->height() + tw(100) + pic_Uhr->height() + tw(100);
-    const int frameHeight = loggerTop + pic_Logger->height() + Register->y() + tw(650);
+    const int frameHeight = instrumentTab->instrumentStackHeight() + Register->y() + tw(650);
     if (QMdiSubWindow* sub = subWindow()) {
         if (sub->isMinimized() || sub->isMaximized())
             return;
@@ -1217,15 +721,13 @@ void frm_QDM::showLoadedData()
 
 void frm_QDM::mnu_DSpeichern_Click()
 {
-    kxdata::mnu_DSpeichern(*this);
-    CheckMenues();
+    files_.save();
 }
 
 void frm_QDM::mnu_DDrucken_Click()
 {
-    if (commandsBlocked() || data_.P_Daten_Datensaetze() < 1)
-        return;
-    print::showTablePrintDialog(this, windowTitle(), devicewindow::reportWindowOf(*this), data_);
+    if (!commandsBlocked())
+        files_.print(windowTitle());
 }
 
 void frm_QDM::ZeigeDiagramm(int16_t Index, int16_t Kurve)

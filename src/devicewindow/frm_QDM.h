@@ -1,19 +1,27 @@
 #pragma once
 // The device window: one per instrument (Basisadresse its bus base address)
 // or per opened data file (Basisadresse 0). It owns the window's measurement
-// data set and logger snapshot, shows identity, live values and clock on tab
-// 0, and hosts the recordings, data, comment, alarm and calibration tabs.
+// data set and logger snapshot and wires its parts together: menus and
+// their slots, activation, load and close, tab visibility and window size,
+// and the interfaces other folders call it through.
 //
 // The window is created by MDI::OpenDeviceWindow; its load runs when it is
 // first shown (inside a main window that is not on the screen yet, call
-// Form_Load() once the window is registered). Bus logic lives in
-// InstrumentInfo, LiveValues, AlarmSettings and CalibrationHistory; the alarm
-// and calibration tabs are widgets of their own (AlarmTab, CalibrationTab);
-// this class gathers input and shows results.
+// Form_Load() once the window is registered).
+//
+// Each tab's behaviour lives in a part of its own:
+//   InstrumentTab   tab 0: identity, live values, clock, logger panel
+//   RecordingsTab   tab 1: the logger's stored recordings
+//   DataTab         tabs 2 and 3: data grid and comment
+//   AlarmTab        tab 4, CalibrationTab tab 5
+//   FileCommands    save, save as, export, print, save before close
+// Bus logic lives below them in InstrumentInfo, LiveValues, AlarmSettings
+// and CalibrationHistory; the calls into the logger folder are in
+// frm_QDM_Logger.cpp.
 
 #include "data/DataFileCommands.h"
 #include "data/MeasurementDataSet.h"
-#include "devicewindow/LiveValues.h"
+#include "devicewindow/FileCommands.h"
 #include "logger/LoggerState.h"
 #include "logger/LoggerWindow.h"
 #include "shell/ChildWindows.h"
@@ -37,6 +45,9 @@ class QCheckBox;
 namespace devicewindow {
 class AlarmTab;
 class CalibrationTab;
+class DataTab;
+class InstrumentTab;
+class RecordingsTab;
 } // namespace devicewindow
 
 namespace kxdata {
@@ -47,8 +58,7 @@ class DataGridView;
 class frm_QDM : public QWidget,
                 public IDeviceWindow,
                 public logger::ILoggerWindow,
-                public kxdata::IDataWindow,
-                private devicewindow::ClockView {
+                public kxdata::IDataWindow {
     Q_OBJECT
 public:
     // Tab indexes of `Register`.
@@ -70,7 +80,7 @@ public:
     int16_t GeraeteKanalzahl() const override { return static_cast<int16_t>(data_.GeraeteKanalzahl()); }
     QString Messbereich_(int16_t channel) const;
     QString DatenAnzeigebereich() const;
-    int16_t EchtzeitZaehler() const { return clock_.EchtzeitZaehler; }
+    int16_t EchtzeitZaehler() const;
     bool loaded() const { return loaded_; }
 
     // ---- procedures -------------------------------------------------------------
@@ -139,7 +149,12 @@ public:
     int16_t baseAddress() const override { return basisadresse_; }
     void showLoadedData() override;
 
-    // ---- controls (named as the window names them) ------------------------------------
+    // ---- parts -----------------------------------------------------------------------------
+    devicewindow::InstrumentTab* instrumentTab = nullptr;
+    devicewindow::RecordingsTab* recordingsTab = nullptr;
+    devicewindow::DataTab* dataTab = nullptr;
+
+    // ---- controls (named as the window names them; most belong to a part) ------------
     QLabel* lbl_Typ = nullptr;
     QTabWidget* Register = nullptr;
     QFrame* pic_Messungen = nullptr;
@@ -190,24 +205,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // devicewindow::ClockView
-    void setClockPanelVisible(bool visible) override;
-    void setClockText(const QString& text) override;
-    void setSetClockButtonVisible(bool visible) override;
-    void setRecordCountText(const QString& text) override;
-    void readLoggerState() override;
-
     void buildControls();
+    // Menus (frm_QDM_Menus.cpp).
     void buildMenus();
+    void menuTexts();
     void setTabVisible(Tab t, bool visible);
     // A tab's content needs `pixels` of width: the window grows (never
     // shrinks) to give it that, unless it is maximized or minimized.
     void widenForTab(int pixels);
     void applyCalibrationLayout();
     void sizeWindowAfterLoad();
-    void layoutLoggerPanel();
-    void layoutTab0();
     void onTabClicked(int index);
+    // A kind text or the comment was edited.
+    void markUnsaved();
     // The instrument stopped answering: no command may reach its address
     // again. Shows text 1703 once with the given icon.
     void instrumentLost(int icon);
@@ -215,14 +225,13 @@ private:
     // and recordings list gone, clock and instrument buttons hidden.
     void forgetInstrument();
     bool commandsBlocked() const;
-    int tw(double twips) const;       // twips -> pixels
-    int textTwips(const QString& text, const QFont& f) const;
-    int cellPadding() const;
+    int tw(double twips) const; // twips -> pixels
     QMdiSubWindow* subWindow() const;
 
     // Logger side (frm_QDM_Logger.cpp): the only places that call the
     // logger folder.
     void loggerStateAtLoad();
+    void readLoggerState();
     void loggerRecordingsTabClicked();
     void loggerRecordingDoubleClicked(int row);
     void loggerStore();
@@ -236,7 +245,7 @@ private:
     bool lostReported_ = false;
     kxdata::MeasurementDataSet data_;
     logger::LoggerState logger_;
-    devicewindow::ClockRefresh clock_;
+    devicewindow::FileCommands files_;
 
     QWidget* page_[6] = {};
     QString tabCaption_[6];
