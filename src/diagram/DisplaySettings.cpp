@@ -107,6 +107,10 @@ DisplaySettings readDisplaySettings(QSettings& st, const DisplaySettings& d)
     s.rightInterval = readDouble(st, "Grid", QStringLiteral("Y2_Grid_Count"), d.rightInterval);
     s.rangeUnit = std::clamp(readInt(st, "Zoom", QStringLiteral("T_Range_Unit"), d.rangeUnit), 0, 3);
     s.rangeCount = std::clamp(readInt(st, "Zoom", QStringLiteral("T_Range_Count"), d.rangeCount), 1, 9999);
+    s.activationEnergy = readDouble(st, "Measure", QStringLiteral("ActivationEnergy"), d.activationEnergy);
+    if (!(s.activationEnergy > 0) || s.activationEnergy > 10000)
+        s.activationEnergy = d.activationEnergy;
+    s.measurePanelHeight = std::clamp(readInt(st, "Measure", QStringLiteral("PanelHeight"), d.measurePanelHeight), 0, 4000);
     return s;
 }
 
@@ -140,6 +144,8 @@ void writeDisplaySettings(QSettings& st, const DisplaySettings& s, bool writeSha
     write(st, "Grid", QStringLiteral("Y2_Grid_Count"), numberText(s.rightInterval));
     write(st, "Zoom", QStringLiteral("T_Range_Unit"), QString::number(s.rangeUnit));
     write(st, "Zoom", QStringLiteral("T_Range_Count"), QString::number(s.rangeCount));
+    write(st, "Measure", QStringLiteral("ActivationEnergy"), numberText(s.activationEnergy));
+    write(st, "Measure", QStringLiteral("PanelHeight"), QString::number(s.measurePanelHeight));
     st.sync();
 }
 

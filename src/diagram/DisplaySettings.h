@@ -33,6 +33,10 @@ struct DisplaySettings {
     double rightInterval = 1;
     int rangeUnit = 0;
     int rangeCount = 1;
+    // Measuring: the activation energy of the mean kinetic temperature
+    // (kJ/mol) and the read-out panel's height in pixels (0: not yet set).
+    double activationEnergy = 83.144;
+    int measurePanelHeight = 0;
 
     DisplaySettings();
 };
