@@ -73,17 +73,7 @@ QString LoggerZeitText(double day)
 
 QString AllgemeinesDatumText(double day)
 {
-    const QDateTime dt = daynumber::toDateTimeUtc(day);
-    if (!dt.isValid())
-        return QString();
-    const RegionalFormats& f = regional::formats();
-    const bool hasDate = std::floor(day) != 0;
-    const bool hasTime = dt.time().msecsSinceStartOfDay() != 0;
-    if (hasDate && hasTime)
-        return dt.date().toString(f.shortDateFormat) + QLatin1Char(' ') + dt.time().toString(f.longTimeFormat);
-    if (hasDate)
-        return dt.date().toString(f.shortDateFormat);
-    return dt.time().toString(f.longTimeFormat);
+    return regional::generalDateText(day, regional::formats());
 }
 
 QString DatensaetzeText(const LoggerState& s)

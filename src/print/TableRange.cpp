@@ -110,6 +110,13 @@ std::optional<double> parseDateValue(const QString& text, const RegionalFormats&
     return date + time;
 }
 
+std::optional<double> parseTimeValue(const QString& text, const RegionalFormats& formats)
+{
+    if (const std::optional<QTime> t = regional::parseTimeText(text, formats))
+        return t->msecsSinceStartOfDay() / 86400000.0;
+    return parseDateValue(text, formats);
+}
+
 RangeTexts allDataTexts(const kxdata::MeasurementDataSet& set, const RegionalFormats& formats)
 {
     kxdata::RecordTimeText times(formats);
@@ -151,8 +158,8 @@ RangeCheck TabellenbereichPruefen(const RangeTexts& texts, const kxdata::Measure
                                   const RegionalFormats& formats)
 {
     RangeCheck c;
-    const std::optional<double> startTime = parseDateValue(texts.startTime, formats);
-    const std::optional<double> stopTime = parseDateValue(texts.stopTime, formats);
+    const std::optional<double> startTime = parseTimeValue(texts.startTime, formats);
+    const std::optional<double> stopTime = parseTimeValue(texts.stopTime, formats);
     const std::optional<double> startDate = parseDateValue(texts.startDate, formats);
     const std::optional<double> stopDate = parseDateValue(texts.stopDate, formats);
     if (!startTime || *startTime > 1) {

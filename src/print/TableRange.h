@@ -19,6 +19,11 @@ namespace print {
 // gives just the fraction); empty when the text is neither.
 std::optional<double> parseDateValue(const QString& text, const RegionalFormats& formats);
 
+// A time box: the time as the program writes it in the user's long time
+// format (what "All data" puts there) or as typed (see parseDateValue);
+// the fraction of a day.
+std::optional<double> parseTimeValue(const QString& text, const RegionalFormats& formats);
+
 struct RangeTexts {
     QString startDate, startTime, stopDate, stopTime;
 };
