@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using texts::T;
 
@@ -276,6 +277,60 @@ private:
     kxdata::RecordTimeText times_;
 };
 
+// Draws the columns `shown` (1-based, in order) of a block at x: texts,
+// the lines under the rows from the second on, and the outer verticals.
+// `w` holds the cumulative widths of all columns (w[k] - w[k - 1] - 2 is
+// the widest text of column k).
+void drawBlock(ReportCanvas& canvas, const PageFrame& frame, double top, double h, double x,
+               const std::vector<QStringList>& rows, const std::vector<double>& w, const std::vector<int>& shown)
+{
+    std::vector<double> bw(shown.size() + 1, 0.0);
+    for (size_t i = 0; i < shown.size(); ++i)
+        bw[i + 1] = bw[i] + (w[static_cast<size_t>(shown[i])] - w[static_cast<size_t>(shown[i] - 1)]);
+    const double blockWidth = bw.back();
+    canvas.setFont(ReportFont::Tabelle);
+    QList<QLineF> grid;
+    grid.reserve(static_cast<qsizetype>(rows.size()) * (static_cast<qsizetype>(shown.size()) + 2) + 1);
+    grid << QLineF(frame.RandLinks, top, x + blockWidth + 2, top);
+    for (size_t l = 0; l < rows.size(); ++l) {
+        const double t = top + double(l) * h;
+        const QStringList& row = rows[l];
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int k = shown[i];
+            if (k <= 2)
+                canvas.text(x + bw[i] + 2, t + 0.5, row[k - 1]);
+            else
+                canvas.textRight(x + bw[i + 1], t + 0.5, row[k - 1]);
+            if (l >= 1)
+                grid << QLineF(x + bw[i], t + h, x + bw[i + 1] + 2, t + h);
+        }
+        grid << QLineF(x, t, x, t + h) << QLineF(x + blockWidth + 2, t, x + blockWidth + 2, t + h);
+    }
+    canvas.lines(grid, kTableLine);
+}
+
+// The channel columns (3..) split into bands that fit `width` after the
+// date and time columns; every band holds at least one channel.
+std::vector<std::vector<int>> columnBands(const std::vector<double>& w, double width)
+{
+    const int cols = static_cast<int>(w.size()) - 1;
+    std::vector<std::vector<int>> bands;
+    std::vector<int> band{1, 2};
+    double used = w[2];
+    for (int k = 3; k <= cols; ++k) {
+        const double col = w[static_cast<size_t>(k)] - w[static_cast<size_t>(k - 1)];
+        if (band.size() > 2 && used + col + 2 > width) {
+            bands.push_back(band);
+            band = {1, 2};
+            used = w[2];
+        }
+        band.push_back(k);
+        used += col;
+    }
+    bands.push_back(band);
+    return bands;
+}
+
 } // namespace
 
 ReportResult ReportTabelle(ReportCanvas& canvas, const PageFrame& frame, const ReportOptions& options,
@@ -306,6 +361,7 @@ ReportResult ReportTabelle(ReportCanvas& canvas, const PageFrame& frame, const R
     double x = frame.RandLinks;
     bool headerDrawn = false;
     std::vector<double> w(static_cast<size_t>(cols) + 1);
+    std::vector<int> all(static_cast<size_t>(cols));
     for (;;) {
         // Blocks sharing a page share its header: it is drawn once.
         const ReportPageLayout::Bounds b = page.Header(window, Seite, !headerDrawn);
@@ -347,29 +403,45 @@ ReportResult ReportTabelle(ReportCanvas& canvas, const PageFrame& frame, const R
             continue;
         }
 
-        canvas.setFont(ReportFont::Tabelle);
-        QList<QLineF> grid;
-        grid.reserve(static_cast<qsizetype>(rows.size()) * (cols + 2) + 1);
-        grid << QLineF(frame.RandLinks, b.HeaderEndeY, x + blockWidth + 2, b.HeaderEndeY);
-        for (size_t l = 0; l < rows.size(); ++l) {
-            const double t = b.HeaderEndeY + double(l) * h;
-            const QStringList& row = rows[l];
-            for (int k = 1; k <= cols; ++k) {
-                if (k <= 2)
-                    canvas.text(x + w[k - 1] + 2, t + 0.5, row[k - 1]);
-                else
-                    canvas.textRight(x + w[k], t + 0.5, row[k - 1]);
-                if (l >= 1)
-                    grid << QLineF(x + w[k - 1], t + h, x + w[k] + 2, t + h);
+        if (blockWidth + 2 <= frame.DruckBreite()) {
+            std::iota(all.begin(), all.end(), 1);
+            drawBlock(canvas, frame, b.HeaderEndeY, h, x, rows, w, all);
+            x += blockWidth + 2;
+            if (r > stop) {
+                page.pageNumber(Seite);
+                break;
             }
-            grid << QLineF(x, t, x, t + h) << QLineF(x + blockWidth + 2, t, x + blockWidth + 2, t + h);
+            continue;
         }
-        canvas.lines(grid, kTableLine);
-        x += blockWidth + 2;
-        if (r > stop) {
-            page.pageNumber(Seite);
+
+        // Wider than the paper: the channel columns go into bands, each on a
+        // page of its own with date and time repeated, the same records in
+        // every band.
+        const std::vector<std::vector<int>> bands = columnBands(w, frame.DruckBreite());
+        for (size_t band = 0; band < bands.size(); ++band) {
+            double top = b.HeaderEndeY;
+            if (band > 0) {
+                page.pageNumber(Seite);
+                if (!canvas.newPage()) {
+                    res.error = {kErrPrinter, QStringLiteral("The printer refused a new page")};
+                    return res;
+                }
+                ++Seite;
+                top = page.Header(window, Seite, true).HeaderEndeY;
+                canvas.setFont(ReportFont::Tabelle);
+            }
+            drawBlock(canvas, frame, top, h, frame.RandLinks, rows, w, bands[band]);
+        }
+        page.pageNumber(Seite);
+        if (r > stop)
             break;
+        if (!canvas.newPage()) {
+            res.error = {kErrPrinter, QStringLiteral("The printer refused a new page")};
+            return res;
         }
+        ++Seite;
+        x = frame.RandLinks;
+        headerDrawn = false;
     }
     res.ok = true;
     res.pages = Seite;

@@ -24,6 +24,8 @@
 
 using texts::T;
 
+#include <utility>
+
 namespace print {
 
 namespace {
@@ -421,11 +423,22 @@ void frm_Print::btn_Ok_Click()
     }
     hide();
     ui::services().paintPending();
-    printReport(*job);
+    const bool printed = printReport(*job);
     if (Report == 2 && relayout_)
         relayout_();
     chosenSettings().store();
+    if (!printed) {
+        // Hiding ended the modal run; the caller shows the dialog again.
+        showAgain_ = true;
+        reject();
+        return;
+    }
     accept();
+}
+
+bool frm_Print::takeShowAgain()
+{
+    return std::exchange(showAgain_, false);
 }
 
 void showTablePrintDialog(QWidget* parent, const QString& windowCaption, const ReportWindow& window,
@@ -436,7 +449,9 @@ void showTablePrintDialog(QWidget* parent, const QString& windowCaption, const R
     frm_Print dlg(1, parent);
     dlg.setTableSource(window, &set);
     dlg.setCaptionFor(windowCaption);
-    ui::services().execDialog(&dlg);
+    do
+        ui::services().execDialog(&dlg);
+    while (dlg.takeShowAgain());
 }
 
 void showDiagramPrintDialog(QWidget* parent, const QString& windowCaption, const DiagramReportSource& source,
@@ -447,7 +462,9 @@ void showDiagramPrintDialog(QWidget* parent, const QString& windowCaption, const
     frm_Print dlg(2, parent);
     dlg.setDiagramSource(source, std::move(relayout));
     dlg.setCaptionFor(windowCaption);
-    ui::services().execDialog(&dlg);
+    do
+        ui::services().execDialog(&dlg);
+    while (dlg.takeShowAgain());
 }
 
 } // namespace print

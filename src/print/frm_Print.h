@@ -65,6 +65,10 @@ public:
     void btn_Standard_Click();
     void btn_Ok_Click();
 
+    // After a report that failed the dialog is shown again with the user's
+    // choices (another file or printer may do): true once after such an OK.
+    bool takeShowAgain();
+
     // Controls by their names.
     QLabel* lbl_Printer_txt = nullptr;
     QComboBox* cmb_Printer = nullptr;
@@ -109,6 +113,7 @@ private:
     DiagramReportSource diagram_;
     std::function<void()> relayout_;
     JobFactory jobFactory_;
+    bool showAgain_ = false;
 };
 
 // The device window's Print command: the table report of `set`.

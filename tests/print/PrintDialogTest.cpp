@@ -187,6 +187,29 @@ TEST(TableRange, ChecksAndRecordNumbers)
     EXPECT_EQ(r.TabellenStopIndex, 30);
 }
 
+TEST(TableRange, AllDataIsAcceptedInEveryRegion)
+{
+    kxdata::ScopedTextProvider provider{datatest::fixedTexts()};
+    kxdata::MeasurementDataSet set = datatest::sampleSet(1, 30, true, false);
+    // Noon to one past noon: the hours where 12-hour clocks go wrong.
+    for (int32_t r = 1; r <= 30; ++r)
+        set.setDaten_T(r, 40000.5 + (r - 1) / 1440.0);
+    set.LoggerdatenStart = set.Daten_T(1);
+    set.LoggerdatenStopp = set.Daten_T(30);
+    for (const char* name : {"es_ES", "da_DK", "fi_FI", "id_ID", "fr_CA", "fr_CH", "es_US", "de_DE", "en_US"}) {
+        const RegionalFormats f = RegionalFormats::fromLocale(QLocale(QString::fromLatin1(name)));
+        regional::set(f); // the date boxes are in the user's formats too
+        const RangeTexts all = allDataTexts(set, f);
+        SCOPED_TRACE(std::string(name) + " " + all.startTime.toStdString() + " - " + all.stopTime.toStdString());
+        EXPECT_FALSE(all.startTime.contains('('));
+        const RangeCheck r = TabellenbereichPruefen(all, set, f);
+        EXPECT_EQ(r.text, 0);
+        EXPECT_EQ(r.TabellenStartIndex, 1);
+        EXPECT_EQ(r.TabellenStopIndex, 30);
+    }
+    regional::reloadFromSystem();
+}
+
 TEST_F(PrintDialogTest, LoadsStoredChoicesAndOffersThePdfDestination)
 {
     PrintSettings s;
@@ -316,6 +339,45 @@ TEST_F(PrintDialogTest, RefusedReportShowsTable1726AndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(dir.isValid());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(PrintDialogTest, FailedReportShowsTheDialogAgainWithTheUsersChoices)
+{
+    QTemporaryDir dir;
+    const QString unwritable = dir.filePath("no/such/folder/report.pdf");
+    const QString pdf = dir.filePath("report.pdf");
+    QStringList seenTop;
+    int reportShown = 0;
+    // First: a PDF in a folder that does not exist ("Error n: ..." and 1726);
+    // then the same dialog again, where another file works.
+    ui.dialogHandlers.push_back([&](QDialog* dlg) {
+        auto* d = static_cast<frm_Print*>(dlg);
+        choosePdf(*d);
+        d->txb_top->setText("12");
+        d->chk_Printdate->setChecked(false);
+        ui.fileNames.push_back(unwritable);
+        d->btn_Ok->click();
+        return d->result();
+    });
+    ui.dialogHandlers.push_back([&](QDialog* dlg) {
+        auto* d = static_cast<frm_Print*>(dlg);
+        ++reportShown;
+        seenTop << d->txb_top->text();
+        EXPECT_FALSE(d->chk_Printdate->isChecked());
+        EXPECT_TRUE(d->pdfChosen());
+        ui.fileNames.push_back(pdf);
+        d->btn_Ok->click();
+        return d->result();
+    });
+    showTablePrintDialog(nullptr, window.MyName, window, set);
+    EXPECT_EQ(ui.dialogsShown.size(), 2u);
+    EXPECT_EQ(reportShown, 1);
+    EXPECT_EQ(seenTop, QStringList{"12"});
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(T(1702) + ' ')) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains("report.pdf")) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(ui.messages[1].text, T(1726));
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 TEST_F(PrintDialogTest, ChosenPictureIsStoredAtOnce)

@@ -126,6 +126,16 @@ TEST(ToolPrint, ManyRecordsRunOverNumberedPagesEachRecordOnce)
     const QStringList partText = pages(pdf);
     for (int rec = 1; rec <= 7; ++rec)
         EXPECT_EQ(occurrences(partText, QString::number(rec * 1.25 + 0.1, 'f', 2)), rec >= 3 && rec <= 5 ? 1 : 0);
+    EXPECT_FALSE(part.err.contains("no record")) << part.err.toStdString();
+
+    // A range past the last record: the heading rows alone, and a word why.
+    const ProcessRun beyond = run(kTool, {"print", bmd, pdf, "--records", QString("%1:%2").arg(n + 100).arg(n + 200)});
+    ASSERT_EQ(beyond.exitCode, 0) << beyond.err.toStdString();
+    EXPECT_TRUE(beyond.err.contains("the range holds no record")) << beyond.err.toStdString();
+    const QStringList emptyText = pages(pdf);
+    EXPECT_EQ(occurrences(emptyText, "Date"), 1);
+    for (int rec = 1; rec <= n; ++rec)
+        EXPECT_EQ(occurrences(emptyText, QString::number(rec * 1.25 + 0.1, 'f', 2)), 0);
 }
 
 TEST(ToolPrint, DiagramReportAndOptions)
@@ -180,4 +190,40 @@ TEST(ToolPrint, FailuresLeaveNoPdf)
         EXPECT_FALSE(QFile::exists(pdf));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST(ToolPrint, TenChannelLoggerInPortraitPrintsItsColumnsInBands)
+{
+    kxdata::ScopedTextProvider provider{datatest::fixedTexts()};
+    QTemporaryDir dir;
+    const int n = 45;
+    kxdata::MeasurementDataSet set = datatest::sampleSet(10, n, true, false);
+    const char* kinds[] = {"Temperatur", "rel. Feuchte", "Taupunkt", "Luftdruck", "Leitfähigkeit",
+                           "pH-Wert", "Sauerstoff", "Redoxpotential", "Trübung", "CO2-Gehalt"};
+    for (int c = 1; c <= 10; ++c)
+        set.channel(c).DatenMessart = QStringLiteral("%1: %2").arg(c).arg(QString::fromUtf8(kinds[c - 1]));
+    const QString bmd = dir.filePath("logger10.bmd");
+    ASSERT_TRUE(kxdata::saveBmd(set, bmd).ok());
+    const QString pdf = dir.filePath("logger10.pdf");
+    const ProcessRun r = run(kTool, {"print", bmd, pdf, "--language", "DEU"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList text = pages(pdf);
+    ASSERT_EQ(text.size(), 2) << "page 1's records in two bands";
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_TRUE(text[p].contains(QStringLiteral("Seite %1").arg(p + 1)));
+        EXPECT_EQ(occurrences({text[p]}, "Datum"), 1);
+        EXPECT_EQ(occurrences({text[p]}, "06:00:00"), 1);
+    }
+    EXPECT_TRUE(text[0].contains("1: Temperatur"));
+    EXPECT_TRUE(text[1].contains("10: CO2-Gehalt"));
+    for (int rec = 1; rec <= n; ++rec)
+        for (int c = 1; c <= 10; ++c)
+            ASSERT_EQ(occurrences(text, QString::number(rec * 1.25 + c / 10.0, 'f', 2)), 1) << c << "/" << rec;
+
+    // KORVEX_SHOTS=DIR keeps the pages as pictures (docs/screenshots).
+    const QString shots = qEnvironmentVariable("KORVEX_SHOTS");
+    if (!shots.isEmpty()) {
+        const ProcessRun ppm = run("pdftoppm", {"-r", "110", "-png", pdf, QDir(shots).filePath("report-10ch-band")});
+        EXPECT_EQ(ppm.exitCode, 0) << ppm.err.toStdString();
+    }
 }

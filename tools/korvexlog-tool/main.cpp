@@ -18,11 +18,13 @@
 //       data channel) of a window opened on FILE.bmd into a PDF on A4, with
 //       the print dialog's default choices unless told otherwise. Records
 //       are numbered from 1, both ends included. Margins the dialog would
-//       refuse are refused with its texts, and no PDF is written.
+//       refuse are refused with its texts, and no PDF is written. A range
+//       that holds no record (e.g. 600:700 of 500 records) is said on stderr;
+//       the PDF holds the table's heading rows alone, and the status is 0.
 //
 // Unit, kind and error texts come from the bus library's helpers (the demo
-// bus's texts). Exit status: 0 success, 1 a file could not be read or
-// written, 2 wrong usage.
+// bus's texts). Exit status: 0 success (also for an empty record range,
+// with its warning), 1 a file could not be read or written, 2 wrong usage.
 
 #include "StatsCommand.h"
 #include "data/BmdFile.h"
@@ -86,10 +88,12 @@ int help()
                "         separator, CR LF, day numbers) and English texts\n"
                "  print  writes the program's table report (or a diagram of every data channel)\n"
                "         as a PDF on A4 with the print dialog's defaults; records are numbered\n"
-               "         from 1, both ends included\n"
+               "         from 1, both ends included; a range that holds no record is said on\n"
+               "         stderr and prints the heading rows alone\n"
                "\n"
-               "Exit status: 0 success, 1 a file could not be read or written, margins refused\n"
-               "or a report that does not fit the page (no PDF is left behind), 2 wrong usage.\n",
+               "Exit status: 0 success (also for a record range that holds no record), 1 a file\n"
+               "could not be read or written, margins refused or a report that does not fit the\n"
+               "page (no PDF is left behind), 2 wrong usage.\n",
                stdout);
     return 0;
 }
@@ -380,6 +384,11 @@ int printReport(const QStringList& args)
             last = set.P_Daten_Datensaetze();
         }
         last = std::min(last, set.P_Daten_Datensaetze());
+        if (first > last)
+            error(QStringLiteral("--records %1: the range holds no record (the file has %2); the table is printed "
+                                 "without record rows")
+                      .arg(args[args.indexOf(QStringLiteral("--records")) + 1])
+                      .arg(set.P_Daten_Datensaetze()));
         result = print::printTable(*job, check.frame, options, w, set, first, last);
     } else {
         if (!allRecords)
