@@ -8,6 +8,8 @@
 #include "diagram/Diagram.h"
 #include "diagramwin/frm_Diagramm.h"
 #include "diagramwin/ViewFormat.h"
+#include "diagramwin/ViewPlacement.h"
+#include "diagramwin/ViewProblems.h"
 #include "logger/LoggerReadout.h"
 #include "ordalink/Ordalink.h"
 #include "platform/UiServices.h"
@@ -20,7 +22,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QPointer>
 #include <QTabWidget>
 #include <algorithm>
@@ -59,13 +63,44 @@ Placement placementOf(const QRect& r, const QWidget* ref)
     return Placement{toTwips(ref, r.y()), toTwips(ref, r.x()), toTwips(ref, r.width()), toTwips(ref, r.height())};
 }
 
-// Applies the parts of `p` that are present (other than `absent`).
-void applyPlacement(QWidget* w, const Placement& p, int absent, const QWidget* ref)
+// The screen's available area: for the main window in screen
+// coordinates; for a window inside it, from the corner of the area it lives
+// in, as large as the screen's area or that area, whichever is larger.
+QRect availableArea(const QWidget* w, bool child)
 {
-    if (p.top != absent && p.left != absent)
-        w->move(toPixels(ref, p.left), toPixels(ref, p.top));
-    if (p.width != absent && p.height != absent && p.width > 0 && p.height > 0)
-        w->resize(std::max(1, toPixels(ref, p.width)), std::max(1, toPixels(ref, p.height)));
+    const QScreen* screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect();
+    const QRect a = screen->availableGeometry();
+    if (!child)
+        return a;
+    const QWidget* parent = w->parentWidget();
+    return QRect(QPoint(0, 0), parent ? a.size().expandedTo(parent->size()) : a.size());
+}
+
+// Applies the parts of `p` that are present (`minimum` or more), held to
+// what the screen's available area can show.
+void applyPlacement(QWidget* w, const Placement& p, int minimum, const QWidget* ref, bool child)
+{
+    const bool place = p.top >= minimum && p.left >= minimum;
+    const bool size = p.width >= minimum && p.height >= minimum && p.width > 0 && p.height > 0;
+    if (!place && !size)
+        return;
+    // A main window's place is that of its frame, its size that of its
+    // inside; the frame is what must fit the screen.
+    const QRect inside = w->geometry();
+    const QRect outside = child ? inside : w->frameGeometry();
+    const QSize border = outside.size() - inside.size();
+    QRect r = outside;
+    if (place)
+        r.moveTo(toPixels(ref, p.left), toPixels(ref, p.top));
+    if (size)
+        r.setSize(QSize(std::max(1, toPixels(ref, p.width)), std::max(1, toPixels(ref, p.height))) + border);
+    r = heldToArea(r, availableArea(w, child));
+    w->move(r.topLeft());
+    w->resize((r.size() - border).expandedTo(QSize(1, 1)));
 }
 
 int windowState(const QWidget* w)
@@ -161,6 +196,32 @@ View gatherView()
             v.diagrams.push_back(diagramSectionOf(*dw, sectionOfSlot, m ? static_cast<QWidget*>(m) : dw));
     }
     return v;
+}
+
+// Asks every device window with unsaved data, as its closing would, before
+// the load changes anything. Yes saves (a save that does not succeed keeps
+// the window, and the load stops); No lets the window close without asking
+// again. False when a window stays.
+bool settleUnsavedWindows()
+{
+    Registry& reg = registry();
+    for (int i = 1; i < reg.deviceCount(); ++i) {
+        if (!reg.deviceInUse(i) || reg.DeviceSlot[static_cast<size_t>(i)].Unsaved == 0)
+            continue;
+        kxdata::IDataWindow* w = kxdata::dataWindowInSlot(i);
+        if (!w)
+            continue;
+        QWidget* widget = w->dataWidget();
+        const ui::Answer a =
+            ui::message(widget, T(1722), ui::Icon::Question, widget ? widget->windowTitle() : T(1000), ui::Buttons::YesNo);
+        if (a == ui::Answer::Yes) {
+            const QString file = w->dataSet().Filename;
+            if ((file.isEmpty() ? kxdata::DateiSpeichernUnter(*w) : kxdata::DateiSpeichern(*w, file)) != 0)
+                return false;
+        }
+        kxdata::setUnsaved(*w, false);
+    }
+    return true;
 }
 
 // Closes every diagram and device window. False when a device window with
@@ -318,7 +379,7 @@ void restoreDeviceSection(const DeviceSection& d, bool oldVersion, std::map<int,
             return;
     }
     if (QMdiSubWindow* frame = frameOf(w))
-        applyPlacement(frame, d.placement, kNotPresent, mainWindow());
+        applyPlacement(frame, d.placement, kNotPresent + 1, mainWindow(), true);
     if (d.tab >= 0 && d.tab <= 2 && w->Register) {
         int tab = d.tab;
         // Version 1.0 knew no recordings tab: its tabs 1 and 2 are ours 2 and 3.
@@ -412,7 +473,7 @@ void restoreDiagramSection(const DiagramSection& d, int m, const std::map<int, i
         if (d.state != kNotPresent)
             applyWindowState(frame, d.state);
         if (!frame->isMinimized() && !frame->isMaximized())
-            applyPlacement(frame, d.placement, kNotPresent, mw);
+            applyPlacement(frame, d.placement, kNotPresent + 1, mw, true);
     }
     // 3. Only sections restored by this load can be sources.
     dw->Diagram1->setIsBatched(true);
@@ -487,10 +548,21 @@ frm_QDM* GeraetefensterAnlegen(int16_t slot, const QString& caption, int16_t add
 int AnsichtSchreiben(const QString& path)
 {
     profile::PrivateProfile file;
-    write(gatherView(), file);
+    const View view = gatherView();
+    write(view, file);
     profile::PrivateProfile::IoError error;
-    if (file.save(path, &error))
+    if (file.save(path, &error)) {
+        // A file window whose file is gone since it was opened (or a path
+        // the file cannot hold) would come back as "File not found".
+        QStringList missing;
+        for (const DeviceSection& d : read(file, view.main.port).devices)
+            if (d.address == 0 && !QFileInfo(d.path).isFile())
+                missing << d.path;
+        if (!missing.isEmpty())
+            ui::message(mainWindow(), T(1615) + QLatin1Char('\n') + missing.join(QLatin1Char('\n')),
+                        ui::Icon::Warning, T(1019));
         return 0;
+    }
     const kxdata::FileError e = kxdata::FileError::fromCode(error.code, error.description);
     ui::message(mainWindow(), kxdata::errorMessageText(e), ui::Icon::Warning, T(1019));
     return e.number;
@@ -536,14 +608,21 @@ int AnsichtLaden(const QString& path)
     LoadingFlag loading;
     MDI* m = mainWindow();
 
-    // 2.
+    // Unsaved data first, so that a load the user stops changes nothing.
+    if (!settleUnsavedWindows()) {
+        ui::message(m, T(1760), ui::Icon::Warning, T(1018));
+        return kLoadStopped;
+    }
+    ViewProblems problems;
+    // 2. Places from -9998 on are applied.
     if (m) {
         applyWindowState(m, view.main.state);
         if (view.main.state == 0)
-            applyPlacement(m, view.main.placement, kMainNotPresent, m);
+            applyPlacement(m, view.main.placement, kMainNotPresent + 1, m, false);
     }
     // 3.
     if (!closeAllWindows()) {
+        problems.showOnce(m, T(1613), T(1614), T(1018));
         ui::message(m, T(1760), ui::Icon::Warning, T(1018));
         return kLoadStopped;
     }
@@ -566,6 +645,7 @@ int AnsichtLaden(const QString& path)
     frm_WaitProgress::closeInstance();
     if (m)
         m->CheckSchnittstelle();
+    problems.showOnce(m, T(1613), T(1614), T(1018));
     return kLoaded;
 }
 

@@ -1,10 +1,11 @@
 #include "diagramwin/ViewFormat.h"
 
-#include "logger/LoggerState.h"
+#include "platform/AnsiCodec.h"
 #include "platform/DayNumber.h"
 #include "platform/RegionalFormats.h"
 
 #include <QDateTime>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +72,32 @@ SeriesRef parseSeries(const QString& text)
     return s;
 }
 
+// "Pfad" is single-byte text in the code page; a name it cannot hold also
+// goes, percent-encoded UTF-8, into this key, which is read first. Other
+// readers of the format ignore it.
+const QString kPathKey = QStringLiteral("Pfad");
+const QString kLosslessPathKey = QStringLiteral("PfadUtf8");
+
+bool survivesCodePage(const QString& path)
+{
+    return ansi::decode(ansi::encode(path)) == path;
+}
+
+QString readPath(const PrivateProfile& f, const QString& section)
+{
+    const QString single = f.readString(section, kPathKey);
+    const std::optional<QString> lossless = f.longValue(section, kLosslessPathKey);
+    if (!lossless)
+        return single;
+    const QString decoded = QUrl::fromPercentEncoding(lossless->toLatin1());
+    // A hand-edited "Pfad" that no longer matches wins over the stale key.
+    const bool control = std::any_of(decoded.cbegin(), decoded.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if (decoded.isEmpty() || control || decoded.contains(QChar::ReplacementCharacter)
+        || ansi::decode(ansi::encode(decoded)).left(PrivateProfile::kReadBuffer - 1) != single)
+        return single;
+    return decoded;
+}
+
 } // namespace
 
 double leadingNumber(const QString& text)
@@ -131,7 +158,7 @@ bool flagValue(const QString& text)
 
 QString dateText(double day)
 {
-    return logger::AllgemeinesDatumText(day);
+    return regional::generalDateText(day, regional::formats());
 }
 
 std::optional<double> parseDate(const QString& text)
@@ -146,12 +173,11 @@ std::optional<double> parseDate(const QString& text)
     QDate d = QDate::fromString(datePart, rf.shortDateFormat);
     QTime tm(0, 0);
     if (!timePart.isEmpty())
-        tm = QTime::fromString(timePart, rf.longTimeFormat);
-    if (!d.isValid() && timePart.isEmpty()) {
+        tm = regional::parseTimeText(timePart, rf).value_or(QTime());
+    if (!d.isValid()) {
         // The time alone stands for a time on day 0.
-        const QTime only = QTime::fromString(t, rf.longTimeFormat);
-        if (only.isValid())
-            return daynumber::fromDateTime(QDateTime(daynumber::epoch(), only));
+        if (const std::optional<QTime> only = regional::parseTimeText(t, rf))
+            return daynumber::fromDateTime(QDateTime(daynumber::epoch(), *only));
     }
     if (!d.isValid() || !tm.isValid()) {
         // Hand-written files may use the ISO form.
@@ -202,7 +228,7 @@ View read(const PrivateProfile& f, int currentPort)
         const QString s = deviceSection(n);
         DeviceSection d;
         d.address = f.readInt(s, QStringLiteral("Schnittstelle"), 0);
-        d.path = f.readString(s, QStringLiteral("Pfad"));
+        d.path = readPath(f, s);
         d.index = f.readInt(s, QStringLiteral("Index"), 0);
         d.tab = f.readInt(s, QStringLiteral("Tab"), -1);
         d.records = f.readInt(s, QStringLiteral("Daten"), -1);
@@ -269,7 +295,9 @@ void write(const View& v, PrivateProfile& f)
         if (d.address != 0)
             f.writeString(s, QStringLiteral("Schnittstelle"), QString::number(d.address));
         else
-            f.writeString(s, QStringLiteral("Pfad"), d.path);
+            f.writeString(s, kPathKey, d.path);
+        if (d.address == 0 && !survivesCodePage(d.path))
+            f.writeString(s, kLosslessPathKey, QString::fromLatin1(QUrl::toPercentEncoding(d.path, "/\\:")));
         f.writeString(s, QStringLiteral("Index"), QString::number(d.index));
         f.writeString(s, QStringLiteral("Tab"), QString::number(d.tab));
         f.writeString(s, QStringLiteral("Daten"), QString::number(d.records));

@@ -149,12 +149,12 @@ const PrivateProfile::Section* PrivateProfile::find(const QString& section) cons
     return it == sectionIndex_.constEnd() ? nullptr : &sections_[static_cast<size_t>(*it)];
 }
 
-QString PrivateProfile::lineValue(const QString& raw)
+QString PrivateProfile::lineValue(const QString& raw, qsizetype limit)
 {
     QString v = trimBlanks(raw.mid(raw.indexOf(QLatin1Char('=')) + 1));
     if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
-    return v.left(kReadBuffer - 1);
+    return v.left(limit);
 }
 
 bool PrivateProfile::hasSection(const QString& section) const
@@ -176,7 +176,18 @@ std::optional<QString> PrivateProfile::value(const QString& section, const QStri
     const auto it = s->keys.constFind(key.toLower());
     if (it == s->keys.constEnd())
         return std::nullopt;
-    return lineValue(s->lines[static_cast<size_t>(*it)].raw);
+    return lineValue(s->lines[static_cast<size_t>(*it)].raw, kReadBuffer - 1);
+}
+
+std::optional<QString> PrivateProfile::longValue(const QString& section, const QString& key) const
+{
+    const Section* s = find(section);
+    if (!s)
+        return std::nullopt;
+    const auto it = s->keys.constFind(key.toLower());
+    if (it == s->keys.constEnd())
+        return std::nullopt;
+    return lineValue(s->lines[static_cast<size_t>(*it)].raw, -1);
 }
 
 QString PrivateProfile::readString(const QString& section, const QString& key, const QString& def) const
@@ -198,6 +209,10 @@ void PrivateProfile::writeString(const QString& section, const QString& key, con
     v.replace(QLatin1String("\r\n"), QLatin1String(" "));
     v.replace(QLatin1Char('\r'), QLatin1Char(' '));
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const bool enclosed = v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
+                          && v.back() == v.front();
+    if (enclosed || (!v.isEmpty() && (isBlank(v.front()) || isBlank(v.back()))))
+        v = QLatin1Char('"') + v + QLatin1Char('"');
     const QString raw = key + QLatin1Char('=') + v;
     const QString lowerKey = key.toLower();
 

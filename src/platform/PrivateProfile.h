@@ -52,11 +52,16 @@ public:
     // The key's value (trimmed, unquoted, cut to the read buffer); empty
     // optional when the key is missing.
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // The same without the read buffer's cut, for keys only this program
+    // writes and reads.
+    std::optional<QString> longValue(const QString& section, const QString& key) const;
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
     int readInt(const QString& section, const QString& key, int def) const;
 
     // Sets one key. Line breaks in `value` become blanks: a value is one line
-    // and can never add keys or sections of its own.
+    // and can never add keys or sections of its own. A value the reader would
+    // change (blanks at its ends, or enclosed in a pair of equal quotes) is
+    // written inside a further pair of quotes, so it reads back as it was.
     void writeString(const QString& section, const QString& key, const QString& value);
 
     QByteArray toBytes() const;
@@ -78,7 +83,7 @@ private:
 
     void parse(const QString& text);
     const Section* find(const QString& section) const;
-    static QString lineValue(const QString& raw);
+    static QString lineValue(const QString& raw, qsizetype limit);
 
     std::vector<Line> preamble_; // lines before the first section header
     std::vector<Section> sections_;

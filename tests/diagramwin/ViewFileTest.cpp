@@ -14,6 +14,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -156,6 +158,18 @@ struct ViewFileTest : ::testing::Test {
             t.push_back(m.text);
         return t;
     }
+    // The notices of a load, shown once as one list: its lines after the
+    // heading. Empty when no such list was shown.
+    QStringList listed() const
+    {
+        for (const auto& m : ui.messages)
+            if (m.text.startsWith(T(1613) + '\n')) {
+                EXPECT_EQ(m.icon, ui::Icon::Warning);
+                EXPECT_EQ(m.title, T(1018));
+                return m.text.split('\n').mid(1);
+            }
+        return {};
+    }
     int openWindows() const
     {
         int n = 0;
@@ -265,7 +279,7 @@ TEST_F(ViewFileTest, TwoFileWindowsComeBackAtTheirPlacesAndTabs)
     frm_QDM* b = openFile(fileB);
     ASSERT_TRUE(a && b);
     frame(a)->setGeometry(30, 15, 420, 300);
-    frame(b)->setGeometry(480, 60, 390, 280);
+    frame(b)->setGeometry(380, 60, 390, 280); // inside the test screen's 800 x 600
     a->Register->setCurrentIndex(frm_QDM::TabDaten);
     b->Register->setCurrentIndex(frm_QDM::TabGeraet);
     const QString view = dir.filePath("two.kvf");
@@ -291,7 +305,7 @@ TEST_F(ViewFileTest, TwoFileWindowsComeBackAtTheirPlacesAndTabs)
     EXPECT_GT(a2->Datensaetze(), 0);
     EXPECT_GT(b2->Datensaetze(), 0);
     EXPECT_EQ(frame(a2)->geometry(), QRect(30, 15, 420, 300));
-    EXPECT_EQ(frame(b2)->geometry(), QRect(480, 60, 390, 280));
+    EXPECT_EQ(frame(b2)->geometry(), QRect(380, 60, 390, 280));
     EXPECT_EQ(a2->Register->currentIndex(), frm_QDM::TabDaten);
     EXPECT_EQ(b2->Register->currentIndex(), frm_QDM::TabGeraet);
 }
@@ -305,10 +319,8 @@ TEST_F(ViewFileTest, InstrumentReconnectsAndRereadsTheLoggerWhileAMissingOneIsRe
                                    "[QDM4]\r\nSchnittstelle=1\r\nIndex=4\r\n"); // the same instrument again
     EXPECT_EQ(AnsichtLaden(view), kLoaded);
     EXPECT_EQ(openWindows(), 2) << "one window per instrument";
-    ASSERT_GE(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, T(1729) + ": " + T(1002) + " 7");
-    EXPECT_EQ(ui.messages[0].icon, ui::Icon::Information);
-    EXPECT_EQ(ui.messages[0].title, T(1000));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(listed(), QStringList{T(1729) + ": " + T(1002) + " 7"});
     EXPECT_EQ(window(1), nullptr);
     frm_QDM* inst = window(2);
     ASSERT_NE(inst, nullptr);
@@ -345,8 +357,7 @@ TEST_F(ViewFileTest, MissingFileIsReportedAndNewerVersionIsRefusedBeforeAnything
                                    "\nIndex=1\n[QDM2]\nPfad=" + fileB.toUtf8() + "\nIndex=2\n");
     EXPECT_EQ(AnsichtLaden(view), kLoaded);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, T(1719) + ": " + missing);
-    EXPECT_EQ(ui.messages[0].title, T(1018));
+    EXPECT_EQ(listed(), QStringList{T(1719) + ": " + missing});
     EXPECT_EQ(window(1), nullptr);
     ASSERT_NE(window(2), nullptr);
     EXPECT_EQ(window(2)->Filename(), fileB);
@@ -373,7 +384,13 @@ TEST_F(ViewFileTest, RefusedCloseOfUnsavedWindowStopsTheLoad)
     ASSERT_NE(registry().DeviceSlot[2].Unsaved, 0);
     ui.messages.clear();
 
-    const QString second = writeView("[MDI]\nVersion=1.1\nQDMZahl=1\n[QDM1]\nPfad=" + fileB.toUtf8() + "\nIndex=1\n");
+    const int diagramSlot = mdi->OpenDiagramWindow("kept");
+    ASSERT_NE(diagram(diagramSlot), nullptr);
+    const QRect mainBefore = mdi->geometry();
+
+    // The view would move and resize the main window.
+    const QString second = writeView("[MDI]\nVersion=1.1\nState=0\nTop=1500\nLeft=1500\nWidth=6000\nHeight=4500\n"
+                                     "QDMZahl=1\n[QDM1]\nPfad=" + fileB.toUtf8() + "\nIndex=1\n");
     ui.answers.push_back(ui::Answer::Yes);  // save now?
     ui.fileNames.push_back(std::nullopt);   // ... and cancel the save dialog
     EXPECT_EQ(AnsichtLaden(second), kLoadStopped);
@@ -383,8 +400,22 @@ TEST_F(ViewFileTest, RefusedCloseOfUnsavedWindowStopsTheLoad)
     EXPECT_EQ(shown[1], T(1760));
     EXPECT_EQ(window(2), inst) << "the unsaved window and its data stay";
     EXPECT_EQ(inst->Datensaetze(), 120);
-    EXPECT_EQ(window(1), nullptr) << "the saved file window before it was closed";
+    settle();
+    ASSERT_NE(window(1), nullptr) << "a stopped load closes nothing";
+    EXPECT_EQ(window(1)->Filename(), fileA);
+    EXPECT_NE(diagram(diagramSlot), nullptr);
+    EXPECT_EQ(mdi->geometry(), mainBefore) << "... and moves nothing";
     EXPECT_FALSE(appState().ViewFileLoading);
+
+    // No: the window closes without asking a second time, the load goes on.
+    ui.messages.clear();
+    ui.answers.push_back(ui::Answer::No);
+    EXPECT_EQ(AnsichtLaden(second), kLoaded);
+    EXPECT_EQ(texts(), std::vector<QString>{T(1722)});
+    settle();
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_EQ(window(1)->Filename(), fileB);
+    EXPECT_EQ(openWindows(), 1);
 }
 
 TEST_F(ViewFileTest, HandEditedNumbersCannotOverwriteWindowsOrRunAway)
@@ -438,7 +469,32 @@ TEST_F(ViewFileTest, ASaveThatCannotBeWrittenIsReportedAndTheLastViewStays)
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::Warning);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+    f.close();
     EXPECT_EQ(QDir(dir.path()).entryList({"*.kvf"}, QDir::Files).size(), 1);
+
+    // Over the old view itself, a write that stops half-way (the file size
+    // limit) leaves the old view whole: a writer that emptied or cut the
+    // file before the new one is complete fails here.
+    ui.messages.clear();
+    frm_QDM* b = openFile(fileB);
+    ASSERT_NE(b, nullptr);
+    int halfWay = 0;
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(before.size() / 2));
+        halfWay = AnsichtSchreiben(view);
+    }
+    EXPECT_NE(halfWay, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, T(1019));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.kvf*"}, QDir::Files | QDir::Hidden), QStringList{"kept.kvf"});
+    // Without the limit the new view replaces it.
+    ASSERT_EQ(AnsichtSchreiben(view), 0);
+    profile::PrivateProfile now;
+    ASSERT_TRUE(now.load(view));
+    EXPECT_EQ(now.readInt("MDI", "QDMZahl", 0), 2);
 }
 
 TEST_F(ViewFileTest, AViewOnTheCommandLineIsLoadedAfterStartUp)
@@ -536,13 +592,10 @@ TEST_F(ViewFileTest, DiagramWithoutAnySourceIsReportedAndClosed)
                                    "Ltext2=no such series\nLgroup2=2\nLseries2=1\nLpoint2=2\n"
                                    "Ltext3=no such point\nLgroup3=1\nLseries3=1\nLpoint3=9999\n");
     EXPECT_EQ(AnsichtLaden(view), kLoaded);
-    const std::vector<QString> shown = texts();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], T(1719) + ": " + missing);
-    EXPECT_EQ(shown[1], T(1739));
-    EXPECT_EQ(ui.messages[1].icon, ui::Icon::Warning);
-    EXPECT_EQ(ui.messages[1].title, T(1000));
-    EXPECT_EQ(shown[2], T(1740)) << "a zoom time that is no date";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    // The missing file, the diagram that could not be restored and a zoom
+    // time that is no date.
+    EXPECT_EQ(listed(), (QStringList{T(1719) + ": " + missing, T(1739), T(1740)}));
     settle();
     EXPECT_EQ(openDiagrams(), 1) << "the diagram without series is not left open";
     // The closed diagram's slot went to the next one.
@@ -603,4 +656,110 @@ TEST_F(ViewFileTest, MenusOfTheDeviceDiagramAndMainWindowsSaveAndOpenViews)
     openView->trigger();
     EXPECT_EQ(openWindows(), 1);
     EXPECT_EQ(openDiagrams(), 1);
+}
+
+TEST_F(ViewFileTest, DamagedPlacesAreHeldToWhatTheScreenCanShow)
+{
+    const QRect screen = mdi->screen()->availableGeometry();
+    // 500,000 twips is about 33,000 pixels.
+    const QString huge = writeView("[MDI]\nVersion=1.1\nState=0\nTop=0\nLeft=0\nWidth=500000\nHeight=500000\n"
+                                   "QDMZahl=1\n[QDM1]\nPfad=" + fileA.toUtf8() + "\nIndex=1\n"
+                                   "Top=500000\nLeft=-500000\nWidth=500000\nHeight=500000\n");
+    ASSERT_EQ(AnsichtLaden(huge), kLoaded);
+    EXPECT_TRUE(screen.contains(mdi->frameGeometry())) << mdi->frameGeometry().width() << "x" << mdi->frameGeometry().height()
+                                                       << " on " << screen.width() << "x" << screen.height();
+    ASSERT_NE(window(1), nullptr);
+    const QRect child = frame(window(1))->geometry();
+    const QSize area = screen.size().expandedTo(frame(window(1))->parentWidget()->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(child)) << child.x() << "," << child.y() << " " << child.width();
+
+    // A place below -9998 twips is not applied; -9998 and above are.
+    mdi->setGeometry(screen.x() + 20, screen.y() + 30, 500, 400);
+    const QRect before = mdi->frameGeometry();
+    const QString below = writeView("[MDI]\nVersion=1.1\nState=0\nTop=-10000\nLeft=-20000\nWidth=6000\nHeight=4500\n");
+    ASSERT_EQ(AnsichtLaden(below), kLoaded);
+    EXPECT_EQ(mdi->frameGeometry().topLeft(), before.topLeft());
+    const QSize size(qRound(settings::pixelsFromTwips(mdi.get(), 6000)), qRound(settings::pixelsFromTwips(mdi.get(), 4500)));
+    EXPECT_EQ(mdi->geometry().size(), size) << "the size is applied";
+    const QString at = writeView("[MDI]\nVersion=1.1\nState=0\nTop=1500\nLeft=-9998\nWidth=6000\nHeight=4500\n");
+    ASSERT_EQ(AnsichtLaden(at), kLoaded);
+    const int top = qRound(settings::pixelsFromTwips(mdi.get(), 1500));
+    EXPECT_EQ(mdi->frameGeometry().topLeft(), QPoint(screen.x(), std::max(screen.y(), top))) << "held to the screen's left edge";
+}
+
+TEST_F(ViewFileTest, NoticesOfALoadAreShownOnceAsOneList)
+{
+    // Three diagrams asking for the same series 30 times each: 87 refused
+    // doubles, a missing file and a missing instrument.
+    QByteArray text = "[MDI]\nVersion=1.1\nQDMZahl=3\nDiagrammZahl=3\n[QDM1]\nPfad=" + fileA.toUtf8() +
+                      "\nIndex=1\n[QDM2]\nPfad=" + dir.filePath("gone.bmd").toUtf8() + "\nIndex=2\n"
+                      "[QDM3]\nSchnittstelle=9\nIndex=3\n";
+    for (int m = 1; m <= 3; ++m) {
+        text += QStringLiteral("[Diagramm%1]\n").arg(m).toUtf8();
+        for (int k = 1; k <= kMaxSeriesKeys; ++k)
+            text += QStringLiteral("Kurve%1=1,1\n").arg(k).toUtf8();
+    }
+    ASSERT_EQ(AnsichtLaden(writeView(text)), kLoaded);
+    ASSERT_EQ(ui.messages.size(), 1u) << "one box, not 89";
+    const QStringList lines = listed();
+    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], T(1719) + ": " + dir.filePath("gone.bmd"));
+    EXPECT_EQ(lines[1], T(1729) + ": " + T(1002) + " 9");
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" (87\u00d7)"))) << lines[2].toStdString();
+    EXPECT_EQ(openDiagrams(), 3);
+
+    // Many different notices: the first ones, then how many more.
+    QByteArray many = "[MDI]\nVersion=1.1\nQDMZahl=40\n";
+    for (int n = 1; n <= 40; ++n)
+        many += QStringLiteral("[QDM%1]\nPfad=%2\nIndex=%1\n").arg(n).arg(dir.filePath(QStringLiteral("gone%1.bmd").arg(n))).toUtf8();
+    ui.messages.clear();
+    ASSERT_EQ(AnsichtLaden(writeView(many)), kLoaded);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const QStringList capped = listed();
+    ASSERT_EQ(capped.size(), 26);
+    EXPECT_EQ(capped.front(), T(1719) + ": " + dir.filePath("gone1.bmd"));
+    EXPECT_EQ(capped.back(), QStringLiteral("\u2026 15 ") + T(1614));
+}
+
+TEST_F(ViewFileTest, PathsOutsideTheCodePageSurviveAndMissingFilesAreSaidWhenSaving)
+{
+    // A folder name the single-byte code page cannot hold.
+    const QString folder = dir.filePath(QString::fromUtf8("Данные"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/a.bmd";
+    ASSERT_TRUE(QFile::copy(fileA, file));
+    ASSERT_NE(openFile(file), nullptr);
+    const QString view = dir.filePath("cyrillic.kvf");
+    ASSERT_EQ(AnsichtSchreiben(view), 0);
+    EXPECT_TRUE(ui.messages.empty());
+    QFile raw(view);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.contains("Pfad=" + dir.path().toUtf8() + "/?\?\?\?\?\?/a.bmd\r\n")) << "the key other readers know";
+    EXPECT_TRUE(bytes.contains("PfadUtf8=")) << bytes.toStdString();
+
+    freshMainWindow();
+    ASSERT_EQ(AnsichtLaden(view), kLoaded);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text.toStdString();
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_EQ(window(1)->Filename(), file);
+
+    // A hand-edited "Pfad" wins over a lossless key that no longer matches.
+    QByteArray edited = bytes;
+    edited.replace("/?\?\?\?\?\?/a.bmd", "/b.bmd");
+    freshMainWindow();
+    ASSERT_EQ(AnsichtLaden(writeView(edited)), kLoaded);
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_EQ(window(1)->Filename(), fileB);
+
+    // A window whose file is gone since it was opened: saved, and said.
+    const QString gone = dir.filePath("gone.bmd");
+    ASSERT_TRUE(QFile::copy(fileA, gone));
+    ASSERT_NE(openFile(gone), nullptr);
+    ASSERT_TRUE(QFile::remove(gone));
+    ui.messages.clear();
+    EXPECT_EQ(AnsichtSchreiben(dir.filePath("gone.kvf")), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, T(1615) + '\n' + gone);
+    EXPECT_EQ(ui.messages[0].icon, ui::Icon::Warning);
 }

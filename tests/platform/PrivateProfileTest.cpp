@@ -1,5 +1,6 @@
 #include "platform/AnsiCodec.h"
 #include "platform/PrivateProfile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,19 +97,49 @@ TEST(PrivateProfile, FileIsAnsiTextAndSavedWhole)
     EXPECT_EQ(back.readString("DIAGRAMM1", "name"), QString::fromUtf8("Kühlraum €"));
     ansi::setCurrent(saved);
 
-    // A failed save leaves the previous file as it was.
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A save that fails half-way (the file size limit stops its writes)
+    // leaves the previous file as it was, byte for byte, and no stray file.
+    const QByteArray before = [&] {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
     PrivateProfile other;
-    other.writeString("MDI", "Version", "1.1");
-    const bool wrote = other.save(path, &err);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!wrote) { // (root may write anyway)
-        EXPECT_FALSE(err.description.isEmpty());
-        ASSERT_TRUE(back.load(path));
-        EXPECT_TRUE(back.hasKey("Diagramm1", "Name"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    for (int k = 1; k <= 200; ++k)
+        other.writeString("Diagramm1", QStringLiteral("Kurve%1").arg(k), "1,1");
+    ASSERT_GT(other.toBytes().size(), 4 * before.size());
+    bool wrote = true;
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(before.size() * 2));
+        wrote = other.save(path, &err);
     }
+    EXPECT_FALSE(wrote);
+    EXPECT_FALSE(err.description.isEmpty());
+    {
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), before);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"view.kvf"});
+    // Without the limit the same save goes through.
+    ASSERT_TRUE(other.save(path, &err)) << err.description.toStdString();
+    ASSERT_TRUE(back.load(path));
+    EXPECT_TRUE(back.hasKey("Diagramm1", "Kurve200"));
+    EXPECT_FALSE(back.hasKey("Diagramm1", "Name"));
 
     EXPECT_FALSE(back.load(dir.filePath("missing.kvf"), &err));
     EXPECT_FALSE(back.hasSection("Diagramm1")) << "a failed load leaves nothing of the last file";
+}
+
+TEST(PrivateProfile, ValuesTheReaderWouldChangeAreWrittenSoTheyReadBack)
+{
+    const QString values[] = {"\"Halle 3\"", "'x'", " leading", "trailing\t", "\"", "plain \"quoted\" inside", ""};
+    PrivateProfile p;
+    for (int i = 0; i < static_cast<int>(std::size(values)); ++i)
+        p.writeString("S", QStringLiteral("k%1").arg(i), values[i]);
+    const PrivateProfile back = PrivateProfile::fromBytes(p.toBytes());
+    for (int i = 0; i < static_cast<int>(std::size(values)); ++i)
+        EXPECT_EQ(back.readString("S", QStringLiteral("k%1").arg(i)), values[i]) << i;
+    // Values that need nothing are written as they are, for other readers.
+    EXPECT_TRUE(p.toBytes().contains("k5=plain \"quoted\" inside\r\n"));
 }
