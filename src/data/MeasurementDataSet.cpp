@@ -44,6 +44,41 @@ void MeasurementDataSet::truncateRecords(int32_t recordCount)
     ++revision_;
 }
 
+namespace {
+int decimalsNeeded(double v);
+}
+
+void MeasurementDataSet::appendRecord(double day, const double* values)
+{
+    const size_t k = channels_.size();
+    const size_t n = times_.size();
+    if (n == times_.capacity()) {
+        const size_t more = std::max<size_t>(64, n / 16);
+        times_.reserve(n + more);
+        values_.reserve((n + more) * k);
+    }
+    times_.push_back(day);
+    values_.insert(values_.end(), values, values + k);
+    const bool formatsCurrent = formatsRevision_ == revision_ && errorMarkers_.size() == k;
+    ++revision_;
+    if (!formatsCurrent)
+        return;
+    for (size_t c = 0; c < k; ++c) {
+        const double v = values[c];
+        if (v > kErrorMarkerLimit) {
+            auto& list = errorMarkers_[c];
+            if (list.size() < kMaxErrorMarkersKept && std::find(list.begin(), list.end(), v) == list.end())
+                list.push_back(v);
+        }
+        DataChannel& ch = channels_[c];
+        const int had = n == 0 ? 0 : std::max(0, static_cast<int>(ch.DezimalFormat.size()) - 2);
+        const int need = decimalsNeeded(v);
+        if (n == 0 || need > had)
+            ch.DezimalFormat = formatForDecimals(std::max(had, need));
+    }
+    formatsRevision_ = revision_;
+}
+
 double MeasurementDataSet::Daten_T(int32_t index) const
 {
     if (index < 1 || index > P_Daten_Datensaetze())
@@ -171,7 +206,7 @@ constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
 
 // Decimals (0..4) a value needs in single precision; a value that needs more
 // than 4 counts as 0 (it doesn't raise the channel's format).
-inline int decimalsNeeded(double v)
+int decimalsNeeded(double v)
 {
     const float x = static_cast<float>(rounding::roundHalfEven(v, 6));
     if (!std::isfinite(x) || x == std::trunc(x))

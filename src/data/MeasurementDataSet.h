@@ -105,6 +105,12 @@ public:
     void reset(int channelCount, int32_t recordCount, bool zero = true);
     // Keeps the first `recordCount` records (a cancelled or failed read-out).
     void truncateRecords(int32_t recordCount);
+    // Adds one record at the end: its time and DatenKanalzahl() values. The
+    // lists grow by a sixteenth at a time (never doubling), and number
+    // formats and error markers already worked out are widened by the new
+    // values alone, so a long recording pays the same for every record.
+    // Throws std::bad_alloc when memory is short.
+    void appendRecord(double day, const double* values);
 
     double Daten_T(int32_t index) const;
     double Daten_Y(int32_t channel, int32_t index) const;

@@ -172,4 +172,27 @@ int16_t readInstrumentInfo(int16_t base, int channelCount, InstrumentInfo& info)
     return 0;
 }
 
+bool describeInstrument(int16_t base, kxdata::MeasurementDataSet& set, QString* failure)
+{
+    const ChannelCount count = readChannelCount(base);
+    if (!count.ok) {
+        if (failure)
+            *failure = channelCountFailureText(count);
+        return false;
+    }
+    InstrumentInfo info;
+    const int16_t status = readInstrumentInfo(base, count.count, info);
+    if (status != 0) {
+        if (failure)
+            *failure = buslink::BusStatusText(status);
+        return false;
+    }
+    set.setGeraeteKanalzahl(static_cast<int>(info.channels.size()));
+    for (int i = 0; i < static_cast<int>(info.channels.size()); ++i)
+        set.instrumentChannel(i + 1) = info.channels[static_cast<size_t>(i)];
+    set.GeraeteID = info.GeraeteID;
+    set.P_LoggerTyp = info.P_LoggerTyp;
+    return true;
+}
+
 } // namespace devicewindow

@@ -67,4 +67,10 @@ struct InstrumentInfo {
 // holds what was read up to then.
 int16_t readInstrumentInfo(int16_t base, int channelCount, InstrumentInfo& info);
 
+// Channel count, identity and channel description of the instrument at
+// `base` into `set`'s instrument description, as a device window reads them
+// at its load (for work without a window). False with `failure` holding the
+// text to show when the instrument could not be read.
+bool describeInstrument(int16_t base, kxdata::MeasurementDataSet& set, QString* failure);
+
 } // namespace devicewindow

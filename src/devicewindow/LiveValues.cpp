@@ -1,6 +1,7 @@
 #include "devicewindow/LiveValues.h"
 
 #include "devicelink/BusHelpers.h"
+#include "devicelink/ChannelValue.h"
 #include "ordalink/Ordalink.h"
 #include "platform/DayNumber.h"
 #include "platform/RegionalFormats.h"
@@ -62,14 +63,12 @@ LiveValues readLiveValues(int16_t base, kxdata::MeasurementDataSet& set, int row
         ch.KanalEinheit = buslink::UnitText(ch.KanalEinheitCode);
         ch.KanalMessart = buslink::MeasurementKindText(ch.KanalMessartCode);
 
-        d = 0;
-        lv = 0;
-        const int16_t status = request(address, 0, d, lv);
-        if (status == ordalink::kNotFound) {
+        const buslink::ChannelValue v = buslink::readChannelValue(address);
+        if (v.status == ordalink::kNotFound) {
             out.lost = true;
             return out;
         }
-        out.rows.push_back({ch.KanalMessart, valueCellText(status, d, lv, ch.KanalEinheit)});
+        out.rows.push_back({ch.KanalMessart, valueCellText(v.status, v.value, v.decimals, ch.KanalEinheit)});
     }
     return out;
 }

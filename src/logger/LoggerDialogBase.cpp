@@ -136,6 +136,7 @@ void LoggerDialogBase::listeFenster(const std::function<bool(ILoggerWindow&)>& c
         box->setObjectName(QStringLiteral("chk_QDM_%1").arg(listedCount() + 1));
         box->setChecked(true);
         fenster_.push_back(slot);
+        claims_.emplace_back(w->Basisadresse(), buslink::ClaimReason::LoggerDialog);
         chk_QDM.push_back(box);
         addCheckBoxRow(box, listedCount() - 1);
     }
@@ -155,6 +156,7 @@ void LoggerDialogBase::schnittstelleSchliessen()
 
 void LoggerDialogBase::entladen(int result)
 {
+    claims_.clear();
     unloaded_ = true;
     done(result);
 }

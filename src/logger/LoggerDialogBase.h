@@ -5,6 +5,8 @@
 // closed, and the busy flag that keeps the main window's timer off the bus
 // while the dialog is loaded.
 
+#include "devicelink/BusClaims.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -101,6 +103,8 @@ protected:
 private:
     bool holdsTimer_;
     std::vector<int> fenster_;
+    // A recording on the PC of a listed instrument waits while the dialog is up.
+    std::vector<buslink::InstrumentClaim> claims_;
     int verbunden_ = 0;
     bool reshow_ = false;
     bool unloaded_ = false;

@@ -1,6 +1,7 @@
 #include "logger/LoggerReadout.h"
 
 #include "data/FileError.h"
+#include "devicelink/BusClaims.h"
 #include "devicelink/BusHelpers.h"
 #include "logger/LoggerBus.h"
 #include "logger/LoggerCommands.h"
@@ -513,6 +514,8 @@ int16_t LeseLoggerspeicher(ILoggerWindow& w, int16_t& aufzeichnungNr, ReadoutPro
     QPointer<QWidget> guard(w.loggerParent());
     const bool hadWidget = w.loggerParent() != nullptr;
     s.LeseLaeuft = -1;
+    // A recording on the PC of this instrument waits for the read-out.
+    const buslink::InstrumentClaim claim(w.Basisadresse(), buslink::ClaimReason::LoggerReadout);
     Readout readout(w, progress ? *progress : defaultReadoutProgress());
     const int16_t result = readout.run(aufzeichnungNr);
     if (hadWidget && guard.isNull())

@@ -26,7 +26,9 @@
 // bus's texts). Exit status: 0 success (also for an empty record range,
 // with its warning), 1 a file could not be read or written, 2 wrong usage.
 
+#include "RecordCommand.h"
 #include "StatsCommand.h"
+
 #include "data/BmdFile.h"
 #include "data/CsvExport.h"
 #include "data/DataTexts.h"
@@ -451,6 +453,8 @@ int main(int argc, char** argv)
     }
     if (command == "print")
         return printReport(args);
+    if (command == "record")
+        return recordCommand(args);
     if (command == "info" && args.size() == 1)
         return info(args[0]);
     if (command == "csv")
