@@ -1,6 +1,8 @@
 #include "diagram/chartkit/QcpChartKit.h"
 
 #include "diagram/AxisScaling.h"
+#include "diagram/chartkit/ChartOverlay.h"
+#include "diagram/chartkit/CurvePens.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,64 +26,6 @@ public:
 
 namespace {
 
-QColor colorOf(quint32 c)
-{
-    return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
-}
-
-QPen penFor(int pattern, quint32 color, int width)
-{
-    QPen pen(colorOf(color));
-    pen.setWidth(std::max(1, width));
-    switch (pattern) {
-    case 1: pen.setStyle(Qt::NoPen); break;
-    case 3: pen.setDashPattern({8, 4}); break;
-    case 4: pen.setStyle(Qt::DotLine); break;
-    case 5: pen.setDashPattern({3, 3}); break;
-    case 6: pen.setDashPattern({3, 3, 9, 3, 3, 6}); break;
-    case 7: pen.setStyle(Qt::DashDotLine); break;
-    default: pen.setStyle(Qt::SolidLine); break;
-    }
-    return pen;
-}
-
-QCPScatterStyle scatterFor(int shape, quint32 color, int size)
-{
-    const QColor c = colorOf(color);
-    const QPen pen(c);
-    const QBrush fill(c);
-    const double sz = std::max(1, size);
-    auto custom = [&](bool vertical) {
-        QPainterPath p;
-        if (vertical) {
-            p.moveTo(0, -0.5);
-            p.lineTo(0, 0.5);
-        } else {
-            p.moveTo(-0.5, 0);
-            p.lineTo(0.5, 0);
-        }
-        return QCPScatterStyle(p, pen, Qt::NoBrush, sz);
-    };
-    switch (shape) {
-    case 2: return QCPScatterStyle(QCPScatterStyle::ssDisc, pen, fill, std::max(2.0, sz * 0.6));
-    case 3: return QCPScatterStyle(QCPScatterStyle::ssSquare, pen, fill, sz);
-    case 4: return QCPScatterStyle(QCPScatterStyle::ssTriangle, pen, fill, sz);
-    case 5: return QCPScatterStyle(QCPScatterStyle::ssDiamond, pen, fill, sz);
-    case 6: return QCPScatterStyle(QCPScatterStyle::ssStar, pen, Qt::NoBrush, sz);
-    case 7: return custom(true);
-    case 8: return custom(false);
-    case 9: return QCPScatterStyle(QCPScatterStyle::ssPlus, pen, Qt::NoBrush, sz);
-    case 10: return QCPScatterStyle(QCPScatterStyle::ssCircle, pen, Qt::NoBrush, sz);
-    case 11: return QCPScatterStyle(QCPScatterStyle::ssSquare, pen, Qt::NoBrush, sz);
-    case 12: return QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, pen, fill, sz);
-    case 13: return QCPScatterStyle(QCPScatterStyle::ssCross, pen, Qt::NoBrush, sz);
-    case 14: return QCPScatterStyle(QCPScatterStyle::ssTriangle, pen, Qt::NoBrush, sz);
-    case 15: return QCPScatterStyle(QCPScatterStyle::ssDiamond, pen, Qt::NoBrush, sz);
-    case 16: return QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, pen, Qt::NoBrush, sz);
-    default: return QCPScatterStyle(QCPScatterStyle::ssNone);
-    }
-}
-
 bool drawable(double v)
 {
     return std::isfinite(v) && std::fabs(v) < 1e250;
@@ -89,91 +33,10 @@ bool drawable(double v)
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Points per block of the nearest-point search's value envelope.
-constexpr int BlockSize = 64;
-
 } // namespace
 
-// Draws the cursor markers and the zoom band above the chart. It is a child
-// widget of its own, so a change repaints only the region it touches from the
-// chart's finished buffers: a mouse move never replots the curves.
-class ChartOverlay : public QWidget {
-public:
-    explicit ChartOverlay(QCustomPlot* plot) : QWidget(plot), plot_(plot)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(plot->rect());
-        plot->installEventFilter(this);
-        show();
-    }
-
-    bool markerOn[2] = {false, false};
-    double markerPos[2] = {0, 0};
-    bool bandOn = false;
-    QRect band;
-
-    // Pixel rectangle a marker covers now (empty when hidden or outside).
-    QRect markerRect(int m) const
-    {
-        if (!markerOn[m])
-            return {};
-        const QRect area = plot_->axisRect()->rect();
-        if (m == 0) {
-            const double x = plot_->xAxis->coordToPixel(markerPos[0]);
-            if (!std::isfinite(x) || x < area.left() || x > area.right())
-                return {};
-            return QRect(int(std::lround(x)) - 1, area.top(), 3, area.height());
-        }
-        const double y = plot_->yAxis->coordToPixel(markerPos[1]);
-        if (!std::isfinite(y) || y < area.top() || y > area.bottom())
-            return {};
-        return QRect(area.left(), int(std::lround(y)) - 1, area.width(), 3);
-    }
-    QRect bandArea() const { return bandOn ? band.normalized().adjusted(-1, -1, 2, 2) : QRect(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == plot_ && event->type() == QEvent::Resize)
-            setGeometry(plot_->rect());
-        return false;
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QPen pen(QColor(0, 0, 0), 1, Qt::DashLine);
-        p.setPen(pen);
-        for (int m = 0; m < 2; ++m) {
-            const QRect r = markerRect(m);
-            if (r.isEmpty())
-                continue;
-            if (m == 0)
-                p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
-            else
-                p.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
-        }
-        if (bandOn) {
-            // Inverted: drawn over white it is a grey area with a black
-            // frame, over a curve it shows the curve in its complement.
-            const QRect r = band.normalized();
-            p.setCompositionMode(QPainter::CompositionMode_Difference);
-            p.fillRect(r, QColor(70, 70, 70));
-            p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r);
-        }
-    }
-
-private:
-    QCustomPlot* plot_;
-};
-
-QcpChartKit::QcpChartKit(QWidget* parent)
+QcpChartKit::QcpChartKit(QWidget* parent) : plot_(new PlotWidget(parent)), labels_(plot_, *this)
 {
-    plot_ = new PlotWidget(parent);
     plot_->setInteractions({});
     plot_->setAutoAddPlottableToLegend(false);
 
@@ -241,9 +104,8 @@ void QcpChartKit::clearSlot(int g, int s)
     sl.xMin = sl.xMax = sl.yMin = sl.yMax = NoData;
     sl.toRecord.clear();
     sl.toChart.clear();
-    sl.blockMin.clear();
-    sl.blockMax.clear();
-    placeLabelsOf(g, s);
+    sl.envelope.clear();
+    labels_.placeOf(g, s);
 }
 
 // --- groups and series ---
@@ -324,31 +186,13 @@ void QcpChartKit::setSeriesData(int group, int series, const double* x, const do
             sl.toRecord = std::move(order);
             v.swap(ordered);
         }
-        // Value envelope per block, for the nearest-point search.
-        const qsizetype blocks = (n + BlockSize - 1) / BlockSize;
-        sl.blockMin.assign(size_t(blocks), kNaN);
-        sl.blockMax.assign(size_t(blocks), kNaN);
-        for (qsizetype b = 0; b < blocks; ++b) {
-            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-            const qsizetype end = std::min(n, (b + 1) * BlockSize);
-            for (qsizetype i = b * BlockSize; i < end; ++i) {
-                const double vy = v[i].value;
-                if (!std::isnan(vy)) {
-                    lo = std::min(lo, vy);
-                    hi = std::max(hi, vy);
-                }
-            }
-            if (lo <= hi) {
-                sl.blockMin[size_t(b)] = lo;
-                sl.blockMax[size_t(b)] = hi;
-            }
-        }
+        sl.envelope.build(v.constData(), n);
         sl.graph->data()->set(v, true);
         sl.xMin = xmin;
         sl.xMax = xmax;
         sl.yMin = ymin <= ymax ? ymin : NoData;
         sl.yMax = ymin <= ymax ? ymax : NoData;
-        placeLabelsOf(group, series);
+        labels_.placeOf(group, series);
     }
     applyView(ChartAxis::X);
     applyView(group == 2 ? ChartAxis::Y2 : ChartAxis::Y);
@@ -405,11 +249,10 @@ void QcpChartKit::moveSeriesData(int fromGroup, int fromSeries, int toGroup, int
     to.yMax = from.yMax;
     to.toRecord = std::move(from.toRecord);
     to.toChart = std::move(from.toChart);
-    to.blockMin = std::move(from.blockMin);
-    to.blockMax = std::move(from.blockMax);
+    to.envelope = std::move(from.envelope);
     from.graph->setData(QSharedPointer<QCPGraphDataContainer>(new QCPGraphDataContainer));
     clearSlot(fromGroup, fromSeries);
-    placeLabelsOf(toGroup, toSeries);
+    labels_.placeOf(toGroup, toSeries);
     applyView(ChartAxis::X);
     applyView(ChartAxis::Y);
     applyView(ChartAxis::Y2);
@@ -818,68 +661,45 @@ void QcpChartKit::copyToClipboard()
 
 // --- data labels ---
 
-int QcpChartKit::labelCount() const { return int(labels_.size()); }
+int QcpChartKit::labelCount() const { return labels_.count(); }
 
 void QcpChartKit::addLabel(int group, int series, int point, const QString& text)
 {
     if (!validSlot(group, series) || point < 1 || point > pointCount(group, series))
         return;
-    Label l{group, series, point, nullptr, nullptr, nullptr};
-    l.anchor = new QCPItemTracer(plot_);
-    l.anchor->setStyle(QCPItemTracer::tsNone);
-    l.anchor->position->setAxes(plot_->xAxis, valueAxis(group));
-    l.anchor->position->setType(QCPItemPosition::ptPlotCoords);
-    l.text = new QCPItemText(plot_);
-    l.text->position->setParentAnchor(l.anchor->position);
-    l.text->position->setType(QCPItemPosition::ptAbsolute);
-    l.text->position->setCoords(20, -20);
-    l.text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    l.text->setText(text);
-    l.text->setPadding(QMargins(2, 1, 2, 1));
-    l.text->setBrush(QBrush(QColor(255, 255, 225)));
-    l.text->setClipToAxisRect(false);
-    l.line = new QCPItemLine(plot_);
-    l.line->start->setParentAnchor(l.anchor->position);
-    l.line->end->setParentAnchor(l.text->bottomLeft);
-    placeLabel(l);
-    labels_.push_back(l);
+    labels_.add(group, series, point, text, valueAxis(group));
     redraw();
 }
 
-// A label belongs to its record, not to where it was placed: it follows the
-// point's time and value, and is not drawn while the point is a gap or past
-// the series' end.
-void QcpChartKit::placeLabel(Label& l)
-{
-    const double x = pointX(l.group, l.series, l.point);
-    const double y = pointY(l.group, l.series, l.point);
-    const bool shown = l.series <= count_[l.group - 1] && x != NoData && y != NoData && y != HoleValue;
-    if (shown)
-        l.anchor->position->setCoords(x, y);
-    l.anchor->setVisible(shown);
-    l.text->setVisible(shown);
-    l.line->setVisible(shown);
-}
-
-void QcpChartKit::placeLabelsOf(int g, int s)
-{
-    for (Label& l : labels_)
-        if (l.group == g && l.series == s)
-            placeLabel(l);
-}
-
-QPointF QcpChartKit::labelAnchor(int index) const
+void QcpChartKit::removeLabel(int index)
 {
     if (index < 1 || index > labelCount())
-        return {NoData, NoData};
-    const Label& l = labels_[size_t(index - 1)];
-    return {pointX(l.group, l.series, l.point), pointY(l.group, l.series, l.point)};
+        return;
+    labels_.remove(index);
+    redraw();
 }
 
-bool QcpChartKit::labelVisible(int index) const
+void QcpChartKit::removeAllLabels()
 {
-    return index >= 1 && index <= labelCount() && labels_[size_t(index - 1)].text->visible();
+    while (labelCount() > 0)
+        removeLabel(labelCount());
 }
+
+QString QcpChartKit::labelText(int index) const { return labels_.text(index); }
+
+void QcpChartKit::setLabelText(int index, const QString& text)
+{
+    if (index >= 1 && index <= labelCount()) {
+        labels_.setText(index, text);
+        redraw();
+    }
+}
+
+int QcpChartKit::labelGroup(int index) const { return labels_.group(index); }
+int QcpChartKit::labelSeries(int index) const { return labels_.series(index); }
+int QcpChartKit::labelPoint(int index) const { return labels_.point(index); }
+QPointF QcpChartKit::labelAnchor(int index) const { return labels_.anchor(index); }
+bool QcpChartKit::labelVisible(int index) const { return labels_.visible(index); }
 
 // --- interaction ---
 
@@ -901,175 +721,43 @@ NearestPoint QcpChartKit::nearestPoint(int group, QPoint pixel) const
     const double yp0 = ya->coordToPixel(yView.lower), ys = (ya->coordToPixel(yView.upper) - yp0) / yView.size();
     if (!std::isfinite(xs) || !std::isfinite(ys) || xs == 0)
         return best;
-    // Shifted so that "pixel = x0 + xs * coordinate" holds below.
-    const double x0 = xp0 - xs * xBase, y0 = yp0 - ys * yBase;
-    const double px = pixel.x(), py = pixel.y();
-    const double keyAt = (px - x0) / xs;
-    double bestD2 = std::numeric_limits<double>::infinity();
-    int bestSeries = 0, bestIndex = -1;
-    // Squared pixel distance from py to the envelope [lo, hi] of a block.
-    auto dyBlock = [&](double lo, double hi) {
-        const double a = y0 + ys * lo, b = y0 + ys * hi;
-        const double top = std::min(a, b), bottom = std::max(a, b);
-        const double dy = py < top ? top - py : py > bottom ? py - bottom : 0.0;
-        return dy * dy;
-    };
-    struct Span {
-        const QCPGraphData* pts = nullptr;
-        int first = 0, last = 0, start = 0;
-    };
+    // Shifted so that "pixel = x0 + xs * coordinate" holds.
+    const nearest::Mapping m{xp0 - xs * xBase, xs, yp0 - ys * yBase, ys, view.lower, view.upper};
     const int n = count_[group - 1];
-    std::array<Span, MaxSeriesPerGroup> spans{};
-    auto visit = [&](int s, const QCPGraphData* pts, int i) {
-        const double v = pts[i].value;
-        if (std::isnan(v))
-            return;
-        const double dx = x0 + xs * pts[i].key - px, dy = y0 + ys * v - py;
-        const double d2 = dx * dx + dy * dy;
-        if (d2 < bestD2 || (d2 == bestD2 && s < bestSeries)) {
-            bestD2 = d2;
-            bestSeries = s;
-            bestIndex = i;
-        }
-    };
-    // Only points inside the time view count: the others are not drawn.
-    // The points next to the pointer's time in every series give a first
-    // bound, so that the outward search below stops early.
+    std::array<nearest::Series<QCPGraphData>, MaxSeriesPerGroup> series{};
     for (int s = 1; s <= n; ++s) {
-        const QCPGraphDataContainer& data = *slot(group, s).graph->data();
-        Span& sp = spans[size_t(s - 1)];
+        const Slot& sl = slot(group, s);
+        const QCPGraphDataContainer& data = *sl.graph->data();
         if (data.isEmpty())
             continue;
-        const int count = data.size();
-        sp.pts = &*data.constBegin();
-        auto before = [](const QCPGraphData& p, double k) { return p.key < k; };
-        sp.first = int(std::lower_bound(sp.pts, sp.pts + count, view.lower, before) - sp.pts);
-        sp.last = int(std::upper_bound(sp.pts, sp.pts + count, view.upper,
-                                       [](double k, const QCPGraphData& p) { return k < p.key; })
-                      - sp.pts);
-        if (sp.first >= sp.last)
-            continue;
-        sp.start = int(std::lower_bound(sp.pts + sp.first, sp.pts + sp.last, keyAt, before) - sp.pts);
-        if (sp.start < sp.last)
-            visit(s, sp.pts, sp.start);
-        if (sp.start - 1 >= sp.first)
-            visit(s, sp.pts, sp.start - 1);
+        series[size_t(s - 1)] = {&*data.constBegin(), data.size(), &sl.envelope};
     }
-    for (int s = 1; s <= n; ++s) {
-        const Span& sp = spans[size_t(s - 1)];
-        if (!sp.pts || sp.first >= sp.last)
-            continue;
-        const Slot& sl = slot(group, s);
-        const QCPGraphData* pts = sp.pts;
-        // Outwards to the right: the horizontal distance only grows.
-        for (int i = sp.start; i < sp.last;) {
-            const double dx = x0 + xs * pts[i].key - px;
-            if (dx * dx > bestD2)
-                break;
-            if (i % BlockSize == 0 && i + BlockSize <= sp.last) {
-                const double lo = sl.blockMin[size_t(i / BlockSize)];
-                if (std::isnan(lo) || dx * dx + dyBlock(lo, sl.blockMax[size_t(i / BlockSize)]) > bestD2) {
-                    i += BlockSize;
-                    continue;
-                }
-            }
-            visit(s, pts, i++);
-        }
-        // And to the left.
-        for (int i = sp.start - 1; i >= sp.first;) {
-            const double dx = x0 + xs * pts[i].key - px;
-            if (dx * dx > bestD2)
-                break;
-            if ((i + 1) % BlockSize == 0 && i + 1 - BlockSize >= sp.first) {
-                const double lo = sl.blockMin[size_t(i / BlockSize)];
-                if (std::isnan(lo) || dx * dx + dyBlock(lo, sl.blockMax[size_t(i / BlockSize)]) > bestD2) {
-                    i -= BlockSize;
-                    continue;
-                }
-            }
-            visit(s, pts, i--);
-        }
-    }
-    if (bestIndex >= 0) {
-        best.series = bestSeries;
-        best.point = slot(group, bestSeries).recordIndex(bestIndex) + 1;
-        best.distance = std::sqrt(bestD2);
+    const nearest::Hit hit = nearest::search(m, series.data(), n, pixel.x(), pixel.y());
+    if (hit.found()) {
+        best.series = hit.series;
+        best.point = slot(group, hit.series).recordIndex(hit.index) + 1;
+        best.distance = std::sqrt(hit.distance2);
     }
     return best;
 }
 
 void QcpChartKit::setMarker(Marker m, bool shown, double position)
 {
-    const int i = int(m);
-    if (overlay_->markerOn[i] == shown && (!shown || overlay_->markerPos[i] == position))
-        return;
-    const QRect before = overlay_->markerRect(i);
-    overlay_->markerOn[i] = shown;
-    overlay_->markerPos[i] = position;
-    overlay_->update(QRegion(before) + overlay_->markerRect(i));
+    overlay_->setMarker(int(m), shown, position);
 }
 
-bool QcpChartKit::markerShown(Marker m) const { return overlay_->markerOn[int(m)]; }
+bool QcpChartKit::markerShown(Marker m) const { return overlay_->markerShown(int(m)); }
 
-double QcpChartKit::markerPosition(Marker m) const { return overlay_->markerPos[int(m)]; }
+double QcpChartKit::markerPosition(Marker m) const { return overlay_->markerPosition(int(m)); }
 
 void QcpChartKit::setBand(const QRect& rect, bool shown)
 {
-    const QRect before = overlay_->bandArea();
-    overlay_->bandOn = shown;
-    overlay_->band = rect;
-    overlay_->update(QRegion(before) + overlay_->bandArea());
+    overlay_->setBand(rect, shown);
 }
 
-bool QcpChartKit::bandShown() const { return overlay_->bandOn; }
+bool QcpChartKit::bandShown() const { return overlay_->bandShown(); }
 
-QRect QcpChartKit::bandRect() const { return overlay_->band; }
-
-void QcpChartKit::removeLabel(int index)
-{
-    if (index < 1 || index > labelCount())
-        return;
-    Label& l = labels_[index - 1];
-    plot_->removeItem(l.line);
-    plot_->removeItem(l.text);
-    plot_->removeItem(l.anchor);
-    labels_.erase(labels_.begin() + (index - 1));
-    redraw();
-}
-
-void QcpChartKit::removeAllLabels()
-{
-    while (!labels_.empty())
-        removeLabel(labelCount());
-}
-
-QString QcpChartKit::labelText(int index) const
-{
-    return index >= 1 && index <= labelCount() ? labels_[index - 1].text->text() : QString();
-}
-
-void QcpChartKit::setLabelText(int index, const QString& text)
-{
-    if (index >= 1 && index <= labelCount()) {
-        labels_[index - 1].text->setText(text);
-        redraw();
-    }
-}
-
-int QcpChartKit::labelGroup(int index) const
-{
-    return index >= 1 && index <= labelCount() ? labels_[index - 1].group : 0;
-}
-
-int QcpChartKit::labelSeries(int index) const
-{
-    return index >= 1 && index <= labelCount() ? labels_[index - 1].series : 0;
-}
-
-int QcpChartKit::labelPoint(int index) const
-{
-    return index >= 1 && index <= labelCount() ? labels_[index - 1].point : 0;
-}
+QRect QcpChartKit::bandRect() const { return overlay_->band(); }
 
 std::unique_ptr<ChartKit> createChartKit(QWidget* parent)
 {

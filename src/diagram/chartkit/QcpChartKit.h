@@ -1,9 +1,13 @@
 #pragma once
 // The chart component of the Diagram control, over QCustomPlot. This folder
 // is the only place that includes qcustomplot.h; another chart component
-// would replace it and nothing else.
+// would replace it and nothing else. Its parts: the overlay with the markers
+// and the zoom band (ChartOverlay), the nearest-point search
+// (NearestPointSearch.h) and the data labels (ChartLabels).
 
 #include "diagram/ChartKit.h"
+#include "diagram/chartkit/ChartLabels.h"
+#include "diagram/chartkit/NearestPointSearch.h"
 
 #include <QSharedPointer>
 #include <utility>
@@ -14,9 +18,6 @@ class QCPAxis;
 class QCPAxisTickerText;
 class QCPAxisTickerFixed;
 class QCPTextElement;
-class QCPItemText;
-class QCPItemLine;
-class QCPItemTracer;
 
 namespace plotvane {
 
@@ -118,9 +119,8 @@ private:
         // and record (both 0-based); empty when both orders are the same.
         std::vector<int> toRecord;
         std::vector<int> toChart;
-        // Smallest and largest value per block of chart positions (NaN for
-        // a block of gaps only), for the nearest-point search.
-        std::vector<double> blockMin, blockMax;
+        // Value envelope of the points, for the nearest-point search.
+        nearest::Envelope envelope;
         int chartIndex(int record) const { return toChart.empty() ? record : toChart[size_t(record)]; }
         int recordIndex(int chart) const { return toRecord.empty() ? chart : toRecord[size_t(chart)]; }
     };
@@ -129,13 +129,6 @@ private:
         double min = 0;
         double max = 0;
     };
-    struct Label {
-        int group, series, point;
-        QCPItemTracer* anchor;
-        QCPItemText* text;
-        QCPItemLine* line;
-    };
-
     static bool validGroup(int g) { return g == 1 || g == 2; }
     bool validSlot(int g, int s) const { return validGroup(g) && s >= 1 && s <= MaxSeriesPerGroup; }
     Slot& slot(int g, int s) { return slots_[g - 1][s - 1]; }
@@ -148,8 +141,6 @@ private:
     void rebuildLegend();
     void fitLegend(int width);
     void clearSlot(int g, int s);
-    void placeLabel(Label& l);
-    void placeLabelsOf(int g, int s);
 
     PlotWidget* plot_ = nullptr;
     Slot slots_[2][MaxSeriesPerGroup];
@@ -167,7 +158,7 @@ private:
     QSharedPointer<QCPAxisTickerFixed> yTicker_[2];
     QCPTextElement* title_ = nullptr;
     QString header_;
-    std::vector<Label> labels_;
+    ChartLabels labels_;
     GridLineStyle gridStyles_[3];
     ChartOverlay* overlay_ = nullptr;
 };
