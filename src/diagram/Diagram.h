@@ -7,8 +7,30 @@
 // of numbers. The Y argument of SeriesUpdate is two-dimensional: a
 // QList<QList<double>> or a QVariantList of rows, row QuellIndex being
 // element QuellIndex - 1. The caller keeps its own arrays; the control copies.
+//
+// The control is a facade: each job is done by a part of its own (in this
+// folder, named as the class), and the control wires them to its members.
+//   SeriesGroups        series on the chart and their records (SeriesTable) in step
+//   ZoomView            zoom levels shown, Y margins, scroll bars (ViewScrollBars),
+//                       right grid, time labels
+//   MouseZoom           the zoom band dragged with the mouse and the level it makes
+//   CursorMarkers       the point under the pointer, its markers, its read-out
+//                       (CursorReadout.h)
+//   LabelTool           adding, editing and removing data labels
+//   ChartStyles         curve table, grid lines, symbol switch, stored display settings
+//   DiagramToolbar      the toolbar's buttons and pictures
+//   StatusPanels        the five status panels
+//   checkEnteredRanges  the settings dialog's range checks (SettingsRangeCheck.h)
+//   removeChosenSeries  the remove dialog's glue (SeriesDeleteDialog.h)
+//   printArea           where printing draws and the size taken for it (PrintArea.h)
+//   layOut              where the widgets go (ControlLayout.h)
+//   arrayArg            the array arguments of the members (ArrayArgs.h)
+// The chart itself is reached only through plotvane::ChartKit. The
+// control's own code: Diagram.cpp (members), DiagramInput.cpp (mouse and keys
+// on the chart), DiagramCommands.cpp (settings, rename, remove, print).
 
 #include "diagram/AxisScaling.h"
+#include "diagram/DiagramToolbar.h"
 #include "diagram/PlotvaneExport.h"
 #include "diagram/RubberBand.h"
 #include "diagram/ZoomHistory.h"
@@ -20,17 +42,22 @@
 
 class QPainter;
 class QScrollBar;
-class QToolBar;
 class QAction;
 class QLabel;
+class QToolBar;
 class QStatusBar;
 class QMouseEvent;
 class QKeyEvent;
 
 namespace plotvane {
 class ChartKit;
-struct TimeAxisLabels;
-struct PointHit;
+class ChartStyles;
+class SeriesGroups;
+class ZoomView;
+class StatusPanels;
+class CursorMarkers;
+class MouseZoom;
+class LabelTool;
 }
 
 class PLOTVANE_EXPORT Diagram : public QWidget {
@@ -141,14 +168,14 @@ public:
     // --- not part of the dispatch interface: for hosts, tests and benchmarks ---
     plotvane::ChartKit& chart() { return *kit_; }
     const plotvane::ChartKit& chart() const { return *kit_; }
-    const plotvane::ZoomHistory& zoomHistory() const { return zoom_; }
-    double lowerMargin(int axis) const { return lower_[axis == 2 ? 1 : 0]; }
-    double upperMargin(int axis) const { return upper_[axis == 2 ? 1 : 0]; }
+    const plotvane::ZoomHistory& zoomHistory() const;
+    double lowerMargin(int axis) const;
+    double upperMargin(int axis) const;
     QString unitOf(int group) const;
     QString legendTextOf(int group, int series) const;
-    QScrollBar* timeScrollBar() const { return scrT_; }
-    QScrollBar* leftScrollBar() const { return scrY1_; }
-    QScrollBar* rightScrollBar() const { return scrY2_; }
+    QScrollBar* timeScrollBar() const;
+    QScrollBar* leftScrollBar() const;
+    QScrollBar* rightScrollBar() const;
     // Fixed-period mode: data updates show the last count × unit of data
     // (unit 0 minutes, 1 hours, 2 days, 3 months of 30 days).
     void setFixedPeriod(bool on, int count, int unit);
@@ -157,10 +184,10 @@ public:
     int fixedPeriodUnit() const { return fixedUnit_; }
     // Redraws the chart at once (normally redraws are coalesced).
     void redrawNow();
-    bool labelAddMode() const { return labelAddMode_; }
+    bool labelAddMode() const;
     // True while a mouse zoom acts on the right Y axis (ZoomY2 down).
     bool zoomsRightAxis() const { return zoomRight_; }
-    QStatusBar* statusBar() const { return status_; }
+    QStatusBar* statusBar() const;
     // Text of status bar panel 1..5.
     QString statusText(int panel) const;
     // Relabels the time axis for the current view.
@@ -179,97 +206,41 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct SeriesRecord {
-        QString caption;
-        short format = 0;
-        short moduleIndex = 0;
-        short channel = 0;
-        QString kind;
-        QString legend;
-        bool alarm = false;
-        double alarmMin = 0;
-        double alarmMax = 0;
-    };
-
-    static bool validGroup(int g) { return g == 1 || g == 2; }
-    SeriesRecord& record(int g, int s) { return records_[g - 1][s - 1]; }
-    const SeriesRecord& record(int g, int s) const { return records_[g - 1][s - 1]; }
-    const SeriesRecord* recordAt(short g, short s) const;
-    void buildToolbar();
+    QAction* tool(plotvane::DiagramToolbar::Button b) const { return (*toolbar_)[b]; }
+    void wireToolbar();
     void applyTexts();
     void showSeriesMessage(int text, const QString& caption, const QString& kind);
-    bool pSetDisplayRange(int axis, double Tmin, double Tmax, double Ymin, double Ymax);
-    void updateLeftScroll();
-    void updateRightScroll();
-    void applyScroll(QScrollBar* bar, const plotvane::ScrollState& s, bool vertical);
-    bool zoomExplicit(short Axis, double& Tmin, double& Tmax, double Ymin, double Ymax, bool widen);
-    void loadDisplaySettings();
-    void onTimeScroll(int value);
-    void onLeftScroll(int value);
-    void onRightScroll(int value);
+    // Zooms with the mouse on the right Y axis or the left one.
+    void zoomRightAxis(bool right);
     void layoutControl();
     void shortenLegends();
     void updateLabelButton();
+    void endLabelMode();
     QString hostCaption() const;
+    QWidget* hostWindow() const;
     // Mouse and keys on the chart.
     void chartMousePress(QMouseEvent* e);
     void chartMouseMove(QMouseEvent* e);
     void chartMouseRelease(QMouseEvent* e);
     void chartKeyPress(QKeyEvent* e);
-    plotvane::PointHit hitAt(QPoint pixel) const;
     void placeLabelAt(QPoint pixel);
-    void endLabelMode();
-    void hideMarkers();
-    void setStatus(const QString& p1, const QString& p2, const QString& p3, const QString& p4, const QString& p5);
     void refuseZoom();
-    // Curve style table and grid line styles of the process into this chart.
-    void applyCurveTable();
-    void applyGridLines();
-    // Symbols on: every series in use gets the table's shape; off: drawn
-    // shapes are remembered and every slot gets none.
-    void setSymbolShapes();
     double periodDays() const;
-    QWidget* hostWindow() const;
 
     std::unique_ptr<plotvane::ChartKit> kit_;
-    std::array<std::array<SeriesRecord, 15>, 2> records_{};
-    QString unit_[2];
-    plotvane::ZoomHistory zoom_;
-    double lower_[2] = {0, 0};
-    double upper_[2] = {0, 0};
-    double stepT_ = 1, stepY1_ = 1, stepY2_ = 1;
-    int pageT_ = 1, pageY1_ = 1, pageY2_ = 1;
-    bool busy_ = false;
+    std::unique_ptr<plotvane::SeriesGroups> series_;
+    std::unique_ptr<plotvane::ChartStyles> styles_;
+    std::unique_ptr<plotvane::ZoomView> view_;
+    std::unique_ptr<plotvane::StatusPanels> status_;
+    std::unique_ptr<plotvane::DiagramToolbar> toolbar_;
+    std::unique_ptr<plotvane::CursorMarkers> cursor_;
+    std::unique_ptr<plotvane::MouseZoom> mouseZoom_;
+    std::unique_ptr<plotvane::LabelTool> labels_;
     bool fixedPeriod_ = false;
     int fixedCount_ = 1;
     int fixedUnit_ = 0;
     bool cursorOn_ = true;
-    bool symbolsOn_ = false;
-    bool labelAddMode_ = false;
     bool zoomRight_ = false;
     bool showToolbar_ = true;
     bool ladefehler_ = false;
-    std::array<std::array<int, 15>, 2> savedShapes_{};
-    QRect plotRect_;
-    plotvane::RubberBand band_;
-
-    QToolBar* toolbar_ = nullptr;
-    QAction* actSettings_ = nullptr;
-    QAction* actZoomAll_ = nullptr;
-    QAction* actZoomY1_ = nullptr;
-    QAction* actZoomY2_ = nullptr;
-    QAction* actZoomBack_ = nullptr;
-    QAction* actName_ = nullptr;
-    QAction* actCursor_ = nullptr;
-    QAction* actLegend_ = nullptr;
-    QAction* actSymbols_ = nullptr;
-    QAction* actAdd_ = nullptr;
-    QAction* actRemove_ = nullptr;
-    QAction* actLabelAdd_ = nullptr;
-    QAction* actLabelRemove_ = nullptr;
-    QScrollBar* scrT_ = nullptr;
-    QScrollBar* scrY1_ = nullptr;
-    QScrollBar* scrY2_ = nullptr;
-    QStatusBar* status_ = nullptr;
-    std::array<QLabel*, 5> panels_{};
 };
