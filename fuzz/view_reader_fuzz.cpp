@@ -91,10 +91,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    regional::set(regions()[data[0] % regions().size()]);
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    // The region follows the length, so every byte stays part of the file.
+    regional::set(regions()[size % regions().size()]);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const profile::PrivateProfile file = profile::PrivateProfile::fromBytes(bytes);
     const View view = read(file, 1);
 
