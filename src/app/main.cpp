@@ -3,6 +3,7 @@
 #include "data/DataFileCommands.h"
 #include "devicelink/frm_ConfigCom.h"
 #include "devicelink/frm_QDMOeffnen.h"
+#include "devicewindow/PcRecordingRecovery.h"
 #include "devicewindow/PrintSource.h"
 #include "devicewindow/frm_QDM.h"
 #include "diagram/Diagram.h"
@@ -25,6 +26,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -158,5 +160,7 @@ int main(int argc, char** argv)
         mdi.activateWindow();
     });
     mdi.startUp(commandline::commandLineFromArguments(args));
+    // Recordings left unfinished by the last run, once the window is up.
+    QTimer::singleShot(0, &mdi, [&mdi] { devicewindow::offerRecordingRecovery(&mdi); });
     return app.exec();
 }

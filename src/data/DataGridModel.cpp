@@ -31,6 +31,21 @@ void DataGridModel::rebuild()
     endResetModel();
 }
 
+void DataGridModel::recordsAppended()
+{
+    const MeasurementDataSet* set = dataSet();
+    const int n = set ? set->P_Daten_Datensaetze() : 0;
+    if (!set || set->DatenKanalzahl() != channels_ || n < rows_) {
+        rebuild();
+        return;
+    }
+    if (n == rows_)
+        return;
+    beginInsertRows(QModelIndex(), rows_, n - 1);
+    rows_ = n;
+    endInsertRows();
+}
+
 void DataGridModel::headingChanged(int channel)
 {
     if (channel >= 1 && channel <= channels_)

@@ -29,6 +29,9 @@ public:
     const MeasurementDataSet* dataSet() const { return (set_ && alive_ && *alive_) ? set_ : nullptr; }
     // Takes the set's current shape and texts (after a read-out or load).
     void rebuild();
+    // Records were added at the end of the set (a recording on the PC): the
+    // new rows only, without touching the rows already there.
+    void recordsAppended();
     // A channel's heading text changed.
     void headingChanged(int channel);
 

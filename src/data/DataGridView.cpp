@@ -197,6 +197,36 @@ void DataGridView::DatenGitterAufbauen()
     SichtbareZeilenFuellen();
 }
 
+void DataGridView::recordsAppended()
+{
+    if (!dataSet() || !set_->DatenVorhanden)
+        return;
+    if (table_->isHidden() || model_->columnCount() != set_->DatenKanalzahl() + 2) {
+        DatenGitterAufbauen();
+        return;
+    }
+    // Cheap after the first build: the set widens formats and error markers
+    // record by record.
+    set_->ZahlenformateBestimmen();
+    model_->recordsAppended();
+    RecordTimeText times(regional::formats());
+    lblDatensaetze_->setText(QString::number(set_->P_Daten_Datensaetze()));
+    lblStopp_->setText(times.shortDate(set_->LoggerdatenStopp) + QStringLiteral(", ")
+                       + times.longTime(set_->LoggerdatenStopp));
+    for (int c = 1; c <= set_->DatenKanalzahl(); ++c) {
+        if (set_->isLidChannel(c))
+            continue;
+        int width = twips(table_->columnWidth(c + 1));
+        for (double marker : set_->errorMarkers(c)) {
+            const int w = textWidthTwips(ValueErrorText(marker));
+            if (w > width - 100)
+                width = w + 100;
+        }
+        if (width > twips(table_->columnWidth(c + 1)))
+            table_->setColumnWidth(c + 1, pixels(width));
+    }
+}
+
 void DataGridView::DatenKopfAufbauen()
 {
     if (!dataSet())

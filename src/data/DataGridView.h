@@ -34,6 +34,10 @@ public:
 
     // Builds the grid from the set (hidden while the set holds no data).
     void DatenGitterAufbauen();
+    // Records were added at the end of the set: new rows, the count and the
+    // last time; a column widens for a new error text. Builds the grid when
+    // it is not shown yet.
+    void recordsAppended();
     // Unit row, L-Id heading, edit boxes and the column widths they need.
     void DatenKopfAufbauen();
     // The view fills the visible rows by itself as it scrolls; this only

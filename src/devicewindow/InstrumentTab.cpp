@@ -161,6 +161,26 @@ bool InstrumentTab::LeseMesswerte(int16_t base)
     return true;
 }
 
+void InstrumentTab::showRecordedValues(const std::vector<double>& values, const std::vector<int16_t>& statuses)
+{
+    const QFontMetrics fm(grd_Messungen->font());
+    const int n = std::min<int>(static_cast<int>(values.size()), grd_Messungen->rowCount());
+    bool wider = false;
+    for (int i = 0; i < n && i < static_cast<int>(statuses.size()); ++i) {
+        const kxdata::InstrumentChannel& ch = data_->instrumentChannel(i + 1);
+        setCell(grd_Messungen, i, 2,
+                valueCellText(statuses[static_cast<size_t>(i)], values[static_cast<size_t>(i)],
+                              ch.KanalDezimalstellen, ch.KanalEinheit));
+        const int w = fm.horizontalAdvance(grd_Messungen->item(i, 2)->text()) + cellPadding();
+        if (w + tw(80) > grd_Messungen->columnWidth(2)) {
+            grd_Messungen->setColumnWidth(2, w + tw(90));
+            wider = true;
+        }
+    }
+    if (wider)
+        layoutContents();
+}
+
 // ---- clock -------------------------------------------------------------------------------
 
 int16_t InstrumentTab::setInstrumentClock(int16_t base)

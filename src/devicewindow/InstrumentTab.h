@@ -42,6 +42,9 @@ public:
     // Reads and shows the live values; false when the instrument stopped
     // answering.
     bool LeseMesswerte(int16_t base);
+    // Shows values a recording just read (status and value per channel, in
+    // channel order) without asking the bus again.
+    void showRecordedValues(const std::vector<double>& values, const std::vector<int16_t>& statuses);
     // One clock refresh (timer tick).
     ClockRefresh::Outcome LeseEchtzeit(int16_t base) { return clock_.run(base, *logger_, *this); }
     int16_t EchtzeitZaehler() const { return clock_.EchtzeitZaehler; }

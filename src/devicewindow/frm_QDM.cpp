@@ -423,6 +423,10 @@ void frm_QDM::Form_Activate()
 
 void frm_QDM::closeEvent(QCloseEvent* e)
 {
+    if (!recordingAllowsClose()) {
+        e->ignore();
+        return;
+    }
     Registry& reg = registry();
     const bool slotValid = myIndex_ > 0 && myIndex_ < reg.deviceCount();
     // Removing a series from a diagram also removes its data labels. Each
@@ -569,6 +573,9 @@ bool frm_QDM::LeseEchtzeit()
     // Also called by a read-out to learn whether the instrument still
     // answers; the timer leaves a window alone while its read-out runs.
     if (instrumentTab->LeseEchtzeit(basisadresse_) == devicewindow::ClockRefresh::Lost) {
+        // A recording keeps the window and waits for the instrument.
+        if (PcAufzeichnungLaeuft())
+            return true;
         instrumentLost(static_cast<int>(ui::Icon::Warning));
         return false;
     }

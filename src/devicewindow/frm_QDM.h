@@ -22,6 +22,7 @@
 #include "data/DataFileCommands.h"
 #include "data/MeasurementDataSet.h"
 #include "devicewindow/FileCommands.h"
+#include "devicewindow/PcRecording.h"
 #include "logger/LoggerState.h"
 #include "logger/LoggerWindow.h"
 #include "shell/ChildWindows.h"
@@ -58,7 +59,8 @@ class DataGridView;
 class frm_QDM : public QWidget,
                 public IDeviceWindow,
                 public logger::ILoggerWindow,
-                public kxdata::IDataWindow {
+                public kxdata::IDataWindow,
+                public devicewindow::IRecordingHost {
     Q_OBJECT
 public:
     // Tab indexes of `Register`.
@@ -148,6 +150,29 @@ public:
     int16_t dataSlot() const override { return myIndex_; }
     int16_t baseAddress() const override { return basisadresse_; }
     void showLoadedData() override;
+
+    // ---- recording on the PC (frm_QDM_PcRecording.cpp) -----------------------------
+    // Instrument -> "Record on PC..." starts (dialog first) or stops it.
+    void mnu_MPcAufzeichnung_Click();
+    // Diagram -> "Live trend": a diagram of the window's channels that
+    // follows the newest record.
+    void mnu_GLiveTrend_Click();
+    void PcAufzeichnungUmschalten() override { mnu_MPcAufzeichnung_Click(); }
+    bool PcAufzeichnungLaeuft() const override;
+    devicewindow::PcRecording* pcRecording() const { return pcRecording_; }
+    // Tests drive the recording by a clock of their own.
+    void setRecordingClock(recording::RecordClock* clock) { recordingClock_ = clock; }
+    QLabel* lbl_PcAufzeichnung = nullptr;
+
+    // devicewindow::IRecordingHost
+    kxdata::MeasurementDataSet& recordingSet() override { return data_; }
+    int16_t recordingBase() const override { return basisadresse_; }
+    QString recordingCaption() const override { return windowTitle(); }
+    QWidget* recordingParent() override { return this; }
+    void recordingChanged() override;
+    void recordAppended(int32_t n) override;
+    void recordingUnsaved() override;
+    void recordingSaved(const QString& path) override;
 
     // ---- parts -----------------------------------------------------------------------------
     devicewindow::InstrumentTab* instrumentTab = nullptr;
@@ -254,5 +279,12 @@ private:
     QList<QMenu*> menus_;
     QList<QAction*> recentActions_;
     int valueColumnMin_ = 0;
+    devicewindow::PcRecording* pcRecording_ = nullptr;
+    recording::RecordClock* recordingClock_ = nullptr;
+    // Before the window closes: a running recording is stopped (asked
+    // first); false keeps the window.
+    bool recordingAllowsClose();
+    void pcRecordingTexts();
+    void pcRecordingMenuState();
     QMetaObject::Connection activationConnection_;
 };

@@ -97,10 +97,13 @@ void frm_QDM::buildMenus()
         if (MDI* m = mainWindow(); m && !commandsBlocked())
             m->LoggerLoeschen();
     });
+    instrument->addSeparator();
+    addItem(instrument, "mnu_MPcAufzeichnung", [this] { mnu_MPcAufzeichnung_Click(); });
 
     auto* diagram = new QMenu;
     diagram->setObjectName(QStringLiteral("mnu_Diagramm"));
     addItem(diagram, "mnu_GNeu", hook(&ShellHooks::newDiagram));
+    addItem(diagram, "mnu_GLiveTrend", [this] { mnu_GLiveTrend_Click(); });
 
     auto* config = new QMenu;
     config->setObjectName(QStringLiteral("mnu_Konfiguration"));
@@ -147,6 +150,7 @@ void frm_QDM::menuTexts()
     const int titles[] = {1100, 1160, 1180, 1150, 1199};
     for (int i = 0; i < menus_.size(); ++i)
         menus_[i]->setTitle(T(titles[i]));
+    pcRecordingTexts();
 }
 
 void frm_QDM::CheckMenues()
@@ -176,6 +180,7 @@ void frm_QDM::CheckMenues()
     follow("mnu_MLoeschen", "clear");
     if (QAction* store = m->button(QStringLiteral("store")))
         actions_["mnu_MStore"]->setVisible(store->isVisible());
+    pcRecordingMenuState();
 }
 
 void frm_QDM::setInterfaceMenuEnabled(bool enabled)

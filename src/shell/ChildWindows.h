@@ -45,6 +45,10 @@ public:
     // Hands data channel `Kurve` of this window to the diagram window in
     // slot `Index`.
     virtual void ZeigeDiagramm(int16_t Index, int16_t Kurve) { (void)Index; (void)Kurve; }
+    // Recording on the PC: the toolbar button starts (with its dialog) or
+    // stops it.
+    virtual void PcAufzeichnungUmschalten() {}
+    virtual bool PcAufzeichnungLaeuft() const { return false; }
 };
 
 class IDiagramWindow : public IChildWindow {
@@ -63,4 +67,14 @@ public:
     virtual void removeSeriesOfDevice(int deviceIndex) { (void)deviceIndex; }
     // Updates series of device slot `deviceIndex` after a new read-out.
     virtual void updateSeriesOfDevice(int deviceIndex) { (void)deviceIndex; }
+    // Records from `firstNew` (1-based) on were added to device slot
+    // `deviceIndex`'s set (a recording on the PC); the others are unchanged.
+    virtual void appendSeriesOfDevice(int deviceIndex, int32_t firstNew)
+    {
+        (void)firstNew;
+        updateSeriesOfDevice(deviceIndex);
+    }
+    // The diagram follows the newest record of device slot `deviceIndex`
+    // (a live trend).
+    virtual void startFollowing(int deviceIndex) { (void)deviceIndex; }
 };

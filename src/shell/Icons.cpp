@@ -78,6 +78,15 @@ void drawKey(QPainter& p, const QString& key, bool disabled)
         pen(kRed, 2.5);
         p.drawLine(QPointF(12, 14), QPointF(20, 23));
         p.drawLine(QPointF(20, 14), QPointF(12, 23));
+    } else if (key == "pcrecord") {
+        pen(kInk); brush(kPaper);
+        p.drawRoundedRect(QRectF(3, 5, 26, 18), 2, 2);
+        p.drawLine(QPointF(11, 27), QPointF(21, 27));
+        p.drawLine(QPointF(16, 23), QPointF(16, 27));
+        pen(kBlue, 2);
+        p.drawPolyline(QPolygonF({QPointF(6, 18), QPointF(11, 12), QPointF(15, 15), QPointF(19, 9)}));
+        pen(kRed.darker(130)); brush(kRed);
+        p.drawEllipse(QPointF(23.5, 11.5), 4, 4);
     } else if (key == "diagram") {
         pen(kInk); brush(kPaper);
         p.drawRect(QRectF(3, 4, 26, 24));

@@ -91,7 +91,7 @@ void MDI::buildActions()
     tb->setMovable(false);
     tb->setIconSize(QSize(24, 24));
     const QStringList keys = {"open", "save", "print", "|", "search", "store", "start", "stop", "read", "clear",
-                              "|", "diagram", "|", "interface", "|", "info"};
+                              "pcrecord", "|", "diagram", "|", "interface", "|", "info"};
     for (const QString& k : keys) {
         if (k == "|") {
             tb->addSeparator();
@@ -103,6 +103,9 @@ void MDI::buildActions()
         buttonOrder_.append(k);
         connect(a, &QAction::triggered, this, [this, k] { toolbarClicked(k); });
     }
+    // Pressed while the active window records on the PC.
+    buttons_["pcrecord"]->setCheckable(true);
+    buttons_["pcrecord"]->setEnabled(false);
 }
 
 void MDI::buildMenus()
@@ -190,7 +193,8 @@ void MDI::setTexts()
     windowMenu_->setTitle(T(1170));
     const QHash<QString, int> tips = {{"open", 1310}, {"save", 1311}, {"print", 1316}, {"search", 1312},
                                       {"store", 1320}, {"start", 1319}, {"stop", 1318}, {"read", 1313},
-                                      {"clear", 1322}, {"diagram", 1321}, {"interface", 1314}, {"info", 1315}};
+                                      {"clear", 1322}, {"pcrecord", 1860}, {"diagram", 1321},
+                                      {"interface", 1314}, {"info", 1315}};
     for (auto it = tips.begin(); it != tips.end(); ++it) {
         buttons_[it.key()]->setToolTip(T(it.value()));
         buttons_[it.key()]->setText(T(it.value()));
@@ -356,8 +360,9 @@ void MDI::QDMButtonsAus()
     for (int i = 0; i < reg.deviceCount(); ++i)
         if (reg.DeviceSlot[i].Free == 0 && reg.DeviceSlot[i].Address > 0)
             QDM_Aktiv = i;
-    for (const char* k : {"save", "print", "stop", "start", "read", "clear"})
+    for (const char* k : {"save", "print", "stop", "start", "read", "clear", "pcrecord"})
         buttons_[k]->setEnabled(false);
+    buttons_["pcrecord"]->setChecked(false);
     buttons_["store"]->setVisible(false);
 }
 
@@ -456,6 +461,14 @@ void MDI::toolbarClicked(const QString& key)
         LoggerLesen();
     } else if (key == "clear") {
         LoggerLoeschen();
+    } else if (key == "pcrecord") {
+        if (auto* d = dynamic_cast<IDeviceWindow*>(active))
+            d->PcAufzeichnungUmschalten();
+        // The button shows the window's state, not the click.
+        if (auto* d = dynamic_cast<IDeviceWindow*>(active))
+            buttons_["pcrecord"]->setChecked(d->PcAufzeichnungLaeuft());
+        else
+            buttons_["pcrecord"]->setChecked(false);
     } else if (key == "diagram") {
         if (h.newDiagram) h.newDiagram(this);
     } else if (key == "interface") {
