@@ -34,8 +34,9 @@ bool layOut(QWidget* control, const ControlWidgets& w, bool toolbarShown, bool s
     w.toolbar->setGeometry(0, 0, width, w.toolbar->sizeHint().height());
     const int oldWidth = w.chart->width();
     int chartH = w.chart->height();
+    const int measureH = w.measure ? w.measureHeight : 0;
     if (height > twipsToPixels(control, 3500))
-        chartH = height - toolbarH - statusH - timeH;
+        chartH = height - toolbarH - statusH - timeH - measureH;
     const int chartW = width - leftW - rightW;
     w.chart->setGeometry(leftW, toolbarH, chartW, chartH);
     w.time->setGeometry(leftW, toolbarH + chartH, chartW, timeH);
@@ -44,6 +45,8 @@ bool layOut(QWidget* control, const ControlWidgets& w, bool toolbarShown, bool s
     w.right->setVisible(two);
     w.status->setGeometry(0, height - statusH, width, statusH);
     w.status->setVisible(statusShown);
+    if (w.measure)
+        w.measure->setGeometry(0, toolbarH + chartH + timeH, width, measureH);
     return oldWidth != chartW;
 }
 

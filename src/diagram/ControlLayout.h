@@ -22,6 +22,10 @@ struct ControlWidgets {
     QScrollBar* left = nullptr;
     QScrollBar* right = nullptr;
     QWidget* status = nullptr;
+    // The measuring read-out under the time bar, and the height it takes
+    // (0 while it is hidden).
+    QWidget* measure = nullptr;
+    int measureHeight = 0;
 };
 
 // Pixels for a length in twips at the control's horizontal resolution.

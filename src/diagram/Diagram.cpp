@@ -64,6 +64,7 @@ Diagram::Diagram(QWidget* parent) : QWidget(parent)
     mouseZoom_ = std::make_unique<MouseZoom>(*kit_, view_->history());
     labels_ = std::make_unique<LabelTool>(*kit_, this);
     tool(Tool::Cursor)->setChecked(cursorOn_);
+    setupMeasuring();
     wireToolbar();
 
     try {
@@ -89,6 +90,7 @@ Diagram::Diagram(QWidget* parent) : QWidget(parent)
 Diagram::~Diagram()
 {
     SaveDisplaySettings();
+    measureDetach();
 }
 
 // ------------------------------------------------------------- settings
@@ -107,6 +109,8 @@ void Diagram::LoadDisplaySettings()
     tool(Tool::Legend)->setChecked(kit_->legendShown());
     fixedUnit_ = st.rangeUnit;
     fixedCount_ = st.rangeCount;
+    SetActivationEnergy(st.activationEnergy);
+    measureHeight_ = st.measurePanelHeight;
     styles_->load(st);
     tool(Tool::Symbols)->setChecked(styles_->symbolsOn());
     view_->refreshPlotRect();
@@ -120,6 +124,8 @@ void Diagram::SaveDisplaySettings()
     styles_->save(st);
     st.rangeUnit = fixedUnit_;
     st.rangeCount = fixedCount_;
+    st.activationEnergy = ActivationEnergy();
+    st.measurePanelHeight = measureHeight_;
     const auto store = openDisplayStore();
     writeDisplaySettings(*store, st, styles_->symbolsOn());
 }
@@ -157,6 +163,7 @@ void Diagram::wireToolbar()
         if (HasLabels())
             LabelRemove();
     });
+    connect(tool(Tool::Measure), &QAction::triggered, this, [this] { ToggleMeasure(); });
 }
 
 void Diagram::zoomRightAxis(bool right)
@@ -170,6 +177,7 @@ void Diagram::applyTexts()
 {
     toolbar_->retext();
     status_->retext();
+    measureRetext();
 }
 
 QWidget* Diagram::hostWindow() const
@@ -273,6 +281,7 @@ bool Diagram::SeriesAdd(const QString& QuellModulCaption, short QuellModulFormar
         layoutControl();
     }
     UpdateTimeAxis();
+    measureSeriesChanged();
     return true;
 }
 
@@ -293,6 +302,7 @@ bool Diagram::SeriesUpdate(short QuellFormart, short QuellModul, short QuellInde
         series_->update(QuellFormart, QuellModul, QuellIndex, xs.data(), ys.data(), Datensaetze, holeAbove);
 
     if (matched) {
+        measureSeriesChanged();
         if (fixedPeriod_) {
             double tmax = kit_->dataMax(ChartAxis::X);
             double tmin = tmax - periodDays();
@@ -330,6 +340,7 @@ bool Diagram::SeriesDelete(short g, short index)
             const double rightMax = kit_->viewMax(ChartAxis::Y2);
 
             series_->remove(g, index);
+            measureSeriesChanged();
 
             if (view_->history().current() == 0)
                 ZoomAll();
@@ -481,7 +492,7 @@ void Diagram::layoutControl()
     QWidget* chart = kit_->widget();
     const bool widthChanged = layOut(this,
                                      {toolbar_->bar(), chart, timeScrollBar(), leftScrollBar(), rightScrollBar(),
-                                      status_->bar()},
+                                      status_->bar(), measurePanelWidget(), measurePanelHeight()},
                                      showToolbar_, cursorOn_, two);
     tool(Tool::ZoomY2)->setEnabled(two);
     if (chart->isVisible() && !chart->hasFocus() && isActiveWindow())

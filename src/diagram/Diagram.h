@@ -18,6 +18,8 @@
 //                       (CursorReadout.h)
 //   LabelTool           adding, editing and removing data labels
 //   ChartStyles         curve table, grid lines, symbol switch, stored display settings
+//   MeasureTool         cursors A and B and the figures between them, shown
+//                       in the MeasurePanel under the chart (DiagramMeasure.cpp)
 //   DiagramToolbar      the toolbar's buttons and pictures
 //   StatusPanels        the five status panels
 //   checkEnteredRanges  the settings dialog's range checks (SettingsRangeCheck.h)
@@ -58,6 +60,8 @@ class StatusPanels;
 class CursorMarkers;
 class MouseZoom;
 class LabelTool;
+class MeasurePanel;
+class MeasureTool;
 }
 
 class PLOTVANE_EXPORT Diagram : public QWidget {
@@ -165,7 +169,24 @@ public:
     QString VersionString() const;
     static QString versionText(int major, int minor, int revision);
 
+    // --- measuring: cursors A and B over the chart, the read-out panel under it ---
+    bool IsMeasuring() const;
+    // The Measure toolbar button.
+    void ToggleMeasure();
+    void SetMeasuring(bool on);
+    // Cursor 0 is A, 1 is B; times are day numbers as handed in.
+    double MeasureTime(short cursor) const;
+    void SetMeasureTime(short cursor, double time);
+    // The cursor the keys move.
+    short MeasureActive() const;
+    void SetMeasureActive(short cursor);
+    // Activation energy of the mean kinetic temperature, kJ/mol.
+    double ActivationEnergy() const;
+    void SetActivationEnergy(double kj);
+
     // --- not part of the dispatch interface: for hosts, tests and benchmarks ---
+    plotvane::MeasureTool& measureTool() { return *measure_; }
+    plotvane::MeasurePanel* measurePanel() const { return measurePanel_; }
     plotvane::ChartKit& chart() { return *kit_; }
     const plotvane::ChartKit& chart() const { return *kit_; }
     const plotvane::ZoomHistory& zoomHistory() const;
@@ -200,6 +221,8 @@ signals:
     void CursorChanged();
     void SymbolsChanged();
     void LegendChanged();
+    // Measuring switched, a cursor moved, a band or the energy changed.
+    void MeasureChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -226,6 +249,14 @@ private:
     void placeLabelAt(QPoint pixel);
     void refuseZoom();
     double periodDays() const;
+    // DiagramMeasure.cpp
+    void setupMeasuring();
+    void layoutMeasuring();
+    int measurePanelHeight() const;
+    QWidget* measurePanelWidget() const;
+    void measureRetext();
+    void measureSeriesChanged();
+    void measureDetach();
 
     std::unique_ptr<plotvane::ChartKit> kit_;
     std::unique_ptr<plotvane::SeriesGroups> series_;
@@ -236,6 +267,9 @@ private:
     std::unique_ptr<plotvane::CursorMarkers> cursor_;
     std::unique_ptr<plotvane::MouseZoom> mouseZoom_;
     std::unique_ptr<plotvane::LabelTool> labels_;
+    plotvane::MeasurePanel* measurePanel_ = nullptr;
+    plotvane::MeasureTool* measure_ = nullptr;
+    int measureHeight_ = 0;
     bool fixedPeriod_ = false;
     int fixedCount_ = 1;
     int fixedUnit_ = 0;

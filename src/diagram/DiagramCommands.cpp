@@ -40,6 +40,7 @@ bool Diagram::DialogSettings()
     h.fixedPeriod = fixedPeriod_;
     h.fixedUnit = fixedUnit_;
     h.fixedCount = fixedCount_;
+    h.activationEnergy = ActivationEnergy();
 
     AxisFacts axes[2];
     for (int axis = 1; axis <= 2; ++axis) {
@@ -77,6 +78,7 @@ bool Diagram::DialogSettings()
         }
     }
     setFixedPeriod(h.fixedPeriod, h.fixedCount, h.fixedUnit);
+    SetActivationEnergy(h.activationEnergy);
     if (two)
         pSetZoom(2, zoom.current());
     pSetZoom(1, zoom.current());

@@ -25,7 +25,7 @@ constexpr ButtonInfo Buttons[DiagramToolbar::ButtonCount] = {
     {"Cursor", "Cursor", true, 1007, false},       {"Legend", "Legend", true, 1008, false},
     {"Symbols", "Symbols", true, 1009, false},     {"Add", "Add", false, 1010, true},
     {"Remove", "Remove", false, 1011, false},      {"LabelAdd", "Label+", true, 1015, true},
-    {"LabelRemove", "Label-", false, 1016, false},
+    {"LabelRemove", "Label-", false, 1016, false}, {"Measure", "Measure", true, 1530, true},
 };
 
 } // namespace

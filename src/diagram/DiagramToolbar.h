@@ -17,7 +17,7 @@ public:
     // In toolbar order.
     enum Button {
         Settings, ZoomAll, ZoomY1, ZoomY2, ZoomBack, Name, Cursor, Legend, Symbols, Add, Remove, LabelAdd,
-        LabelRemove, ButtonCount
+        LabelRemove, Measure, ButtonCount
     };
 
     // Builds the bar as a child of `parent`, ZoomY1 checked.

@@ -138,6 +138,19 @@ QPixmap draw(const QString& d)
     } else if (d == QLatin1String("LabelAdd") || d == QLatin1String("LabelRemove")) {
         tag(p, QColor(255, 250, 190));
         badge(p, d == QLatin1String("LabelAdd"));
+    } else if (d == QLatin1String("Measure")) {
+        // A curve between two cursor lines and the span measured across them.
+        curve(p, QColor(120, 120, 120), 2);
+        p.setPen(QPen(QColor(0, 90, 200), 2.5));
+        p.drawLine(QPointF(8, 3), QPointF(8, 29));
+        p.setPen(QPen(QColor(200, 90, 0), 2.5));
+        p.drawLine(QPointF(24, 3), QPointF(24, 29));
+        p.setPen(QPen(QColor(20, 20, 20), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 6), QPointF(22, 6));
+        p.drawLine(QPointF(10, 6), QPointF(13, 3));
+        p.drawLine(QPointF(10, 6), QPointF(13, 9));
+        p.drawLine(QPointF(22, 6), QPointF(19, 3));
+        p.drawLine(QPointF(22, 6), QPointF(19, 9));
     }
     return pm;
 }

@@ -8,7 +8,7 @@
 namespace plotvane::pictures {
 
 // Picture of the toolbar button with this description ("Settings",
-// "ZoomAll", ... "LabelRemove").
+// "ZoomAll", ... "LabelRemove", "Measure").
 QIcon toolbarIcon(const QString& description);
 QCursor zoomPointer();
 QCursor labelPointer();

@@ -244,6 +244,16 @@ QWidget* frm_DiagrammSettings::buildZoomTab()
     grid->addWidget(tRange_, 3, 1);
     grid->addWidget(tRangeUnit_, 3, 2);
     col->addWidget(time);
+
+    auto* measure = new QGroupBox(T(1549), tab);
+    measure->setObjectName(QStringLiteral("pan_Messen"));
+    dialogs::nameForScreenReaders(measure, measure->title());
+    auto* mg = new QGridLayout(measure);
+    energy_ = lineEdit("txb_Aktivierungsenergie", measure, T(1548));
+    energy_->setText(numberText(h_.activationEnergy));
+    mg->addWidget(new QLabel(T(1548), measure), 0, 0);
+    mg->addWidget(energy_, 0, 1);
+    col->addWidget(measure);
     col->addStretch(1);
 
     // "all" when the view is the full range, else the fixed period when it
@@ -526,6 +536,9 @@ void frm_DiagrammSettings::onOk()
         if (tRangeUnit_->currentIndex() < 0)
             return void(fail(0, tRangeUnit_, 1505));
     }
+    const auto energy = readNumber(energy_->text());
+    if (!energy || !(*energy > 0) || *energy > 10000)
+        return void(fail(0, energy_, 1505));
     // 6 to 8: the time grid.
     const auto tCount = readNumber(intervalT_->text());
     if (!tCount || *tCount < 1 || *tCount > 9999)
@@ -591,6 +604,7 @@ void frm_DiagrammSettings::onOk()
         h_.Ymax[g] = std::max(lo, hi);
     }
 
+    h_.activationEnergy = *energy;
     h_.fixedPeriod = fixed;
     if (fixed) {
         h_.fixedUnit = tRangeUnit_->currentIndex();

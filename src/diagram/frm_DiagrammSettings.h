@@ -31,6 +31,7 @@ struct SettingsHandOver {
     int fixedCount = 1;
     int seriesCount[2] = {0, 0};
     QString unit[2];
+    double activationEnergy = 83.144; // kJ/mol, for the mean kinetic temperature
     bool ok = false; // the dialog result flag
 };
 
@@ -83,6 +84,7 @@ private:
     QLineEdit* xmaxTime_ = nullptr;
     QString timesShown_[4];
     QLineEdit* tRange_ = nullptr;
+    QLineEdit* energy_ = nullptr;
     QComboBox* tRangeUnit_ = nullptr;
     // tab 1
     QCheckBox* autoY1_ = nullptr;

@@ -159,6 +159,7 @@ DiagramSection diagramSectionOf(frm_Diagramm& dw, const std::map<int, int>& sect
     d.symbols = flagText(c.IsShowingSymbols());
     for (short i = 1; i <= c.LabelCount() && i <= kMaxLabels; ++i)
         d.labels.push_back(Label{c.LabelText(i), c.LabelGroup(i), c.LabelSeries(i), c.LabelPoint(i)});
+    d.measure = measureKeysOf(c);
     return d;
 }
 
@@ -527,6 +528,8 @@ void restoreDiagramSection(const DiagramSection& d, int m, const std::map<int, i
     // The control refuses labels of series and points it doesn't hold.
     for (const Label& l : d.labels)
         c.LabelAdd(static_cast<short>(l.group), static_cast<short>(l.series), l.point, l.text);
+    if (d.measure)
+        applyMeasureKeys(c, *d.measure);
     if (progress)
         progress->setValue(100);
     c.setIsBatched(false);

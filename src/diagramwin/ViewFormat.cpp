@@ -275,6 +275,7 @@ View read(const PrivateProfile& f, int currentPort)
                                          static_cast<int>(*point)});
             }
         }
+        d.measure = readMeasure(f, s);
         v.diagrams.push_back(std::move(d));
     }
     return v;
@@ -349,6 +350,8 @@ void write(const View& v, PrivateProfile& f)
             f.writeString(s, QStringLiteral("Lseries%1").arg(i), QString::number(l.series));
             f.writeString(s, QStringLiteral("Lpoint%1").arg(i), QString::number(l.point));
         }
+        if (d.measure)
+            writeMeasure(f, s, *d.measure);
     }
     f.writeString(kMdi, QStringLiteral("DiagrammZahl"), QString::number(diagrams));
 }

@@ -8,6 +8,7 @@
 // section counts, series keys and labels have fixed ceilings, and numbers
 // outside the 16- or 32-bit fields they fill are refused.
 
+#include "diagramwin/ViewMeasure.h"
 #include "platform/PrivateProfile.h"
 
 #include <QString>
@@ -84,6 +85,7 @@ struct DiagramSection {
     std::optional<QString> name;
     std::optional<QString> cursor, legend, symbols; // "-1" / "0"
     std::vector<Label> labels;
+    std::optional<MeasureKeys> measure; // none in views written before measuring
 };
 
 struct View {

@@ -1,5 +1,7 @@
 #include "print/ReportLayout.h"
 
+#include "print/MeasureReport.h"
+
 #include "data/ClipboardText.h"
 #include "data/DataTexts.h"
 #include "data/RecordTimeText.h"
@@ -522,15 +524,29 @@ ReportResult ReportDiagramm(ReportCanvas& canvas, const PageFrame& frame, const 
     }
 
     Diagram& d = *source.diagram;
+    // While measuring, the read-out goes under the chart, if the chart keeps
+    // at least 60 mm.
+    double chartBottom = b.FooterAnfangY;
+    std::optional<MeasureTable> measuring;
+    if (d.IsMeasuring()) {
+        measuring = measureTableOf(d);
+        const double h = measureTableHeight(canvas, left, right, *measuring) + 2;
+        if (chartBottom - h - y >= 60)
+            chartBottom -= h;
+        else
+            measuring.reset();
+    }
     const QString title = d.Titel();
     d.setTitel(QString());
     QPainter& p = canvas.painter();
     const QTransform world = p.worldTransform();
     p.save();
     p.resetTransform();
-    d.PrintToDestination(&p, left, y, frame.DruckBreite(), b.FooterAnfangY - y);
+    d.PrintToDestination(&p, left, y, frame.DruckBreite(), chartBottom - y);
     p.restore();
     p.setWorldTransform(world);
+    if (measuring)
+        printMeasureTable(canvas, left, right, chartBottom + 2, *measuring);
     d.setTitel(title);
     if (progress)
         progress(100);

@@ -9,10 +9,12 @@
 #include "platform/DayNumber.h"
 #include "support/ScriptedUi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -46,11 +48,8 @@ protected:
                      "Temperature", false, 0, 0);
         d->ZoomAll();
         chart = d->chart().widget();
-        panel = new MeasurePanel(&host);
-        tool = new MeasureTool(d->chart(), panel,
-                               {[](int, int) { return QStringLiteral("Logger: Temperature [°C]"); },
-                                [](int) { return QStringLiteral("°C"); }},
-                               &host);
+        panel = d->measurePanel();
+        tool = &d->measureTool();
     }
 
     double record(int i) const { return T0 + i * Minute; }
@@ -93,8 +92,16 @@ protected:
 
 TEST_F(MeasureCursors, StartAtAThirdAndTwoThirdsOnRecords)
 {
-    tool->setOn(true);
+    QAction* button = d->findChild<QAction*>("Measure");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->toolTip(), "measure with two cursors on/off");
+    const int chartHeight = chart->height();
+    button->trigger();
+    EXPECT_TRUE(d->IsMeasuring());
+    EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_LT(chart->height(), chartHeight) << "the panel takes its room under the chart";
+    EXPECT_EQ(panel->geometry().top(), d->timeScrollBar()->geometry().bottom() + 1);
     EXPECT_NEAR(tool->time(MeasureTool::A), record(33), 1e-9);
     EXPECT_NEAR(tool->time(MeasureTool::B), record(67), 1e-9);
     ASSERT_EQ(tool->rows().size(), 1u);
@@ -103,8 +110,9 @@ TEST_F(MeasureCursors, StartAtAThirdAndTwoThirdsOnRecords)
     EXPECT_EQ(r.figures.gaps, 4);                    // 33, 43, 53, 63
     EXPECT_FALSE(r.valueA);                          // record 33 is a gap
     EXPECT_DOUBLE_EQ(*r.valueB, 134.0);
-    tool->setOn(false);
+    button->trigger();
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(chart->height(), chartHeight);
 }
 
 TEST_F(MeasureCursors, DragSnapsToTheNearestRecordAndClampsAtThePlotEdge)
