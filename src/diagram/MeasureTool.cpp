@@ -38,7 +38,7 @@ public:
         if (!std::isfinite(x) || x < plot.left() - 0.5 || x > plot.right() + 0.5)
             return {};
         const int xi = int(std::lround(x));
-        return QRect(xi - 8, plot.top() - 1, 17, plot.height() + 2);
+        return QRect(xi - 3, plot.top() - 1, 21, plot.height() + 2);
     }
 
 protected:
@@ -67,9 +67,11 @@ protected:
             p.setPen(QPen(color, active ? 2 : 1, active ? Qt::SolidLine : Qt::DashLine));
             const int x = r.center().x();
             p.drawLine(x, plot.top(), x, plot.bottom());
-            p.setPen(color);
-            p.drawText(QRect(x - 7, plot.top() + 1, 15, 14), Qt::AlignCenter, c == 0 ? QStringLiteral("A")
-                                                                                    : QStringLiteral("B"));
+            // The letter on a tab of the cursor's colour beside the line.
+            const QRect tab(x + 2, plot.top() + 2, 14, 15);
+            p.fillRect(tab, color);
+            p.setPen(Qt::white);
+            p.drawText(tab, Qt::AlignCenter, c == 0 ? QStringLiteral("A") : QStringLiteral("B"));
         }
     }
 
