@@ -44,8 +44,9 @@ QString displayedTimeText(double day)
 
 QString measureTitle(double timeA, double timeB)
 {
-    return QStringLiteral("A: %1   B: %2   \u0394t: %3")
-        .arg(displayedTimeText(timeA), displayedTimeText(timeB), durationText(timeB - timeA));
+    // Plain letters only: the printed report writes single-byte text.
+    return QStringLiteral("A: %1   B: %2   %3: %4")
+        .arg(displayedTimeText(timeA), displayedTimeText(timeB), texts::T(1550), durationText(timeB - timeA));
 }
 
 QStringList measureCells(const MeasureRow& row)

@@ -34,7 +34,8 @@ enum MeasureColumn {
 PLOTVANE_EXPORT QStringList measureHeadings();
 // The cells of one row; empty cells where a figure does not apply.
 PLOTVANE_EXPORT QStringList measureCells(const MeasureRow& row);
-// "A: <time>   B: <time>   Δt: <duration>", times as the chart shows them.
+// "A: <time>   B: <time>   Span: <duration>" (B - A), times as the chart
+// shows them.
 PLOTVANE_EXPORT QString measureTitle(double timeA, double timeB);
 // Heading line and one line per row, cells separated by tabs, lines by CR LF.
 PLOTVANE_EXPORT QString measureCopyText(const std::vector<MeasureRow>& rows);

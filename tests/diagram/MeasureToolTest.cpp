@@ -160,7 +160,7 @@ TEST_F(MeasureCursors, AAfterBSwapsTheSignOfDeltaAndDifferences)
     tool->setTime(MeasureTool::B, record(20));
     const MeasureRow r = tool->rows()[0];
     EXPECT_DOUBLE_EQ(*r.valueB - *r.valueA, 40.0 - 160.0);
-    EXPECT_TRUE(tool->title().contains("\u0394t: -01:00:00")) << tool->title().toStdString();
+    EXPECT_TRUE(tool->title().contains("Span: -01:00:00")) << tool->title().toStdString();
     EXPECT_EQ(measureCells(r)[ColDifference], "-120");
     EXPECT_EQ(r.figures.count + r.figures.gaps, 61);
 }

@@ -5,6 +5,7 @@
 #include "data/ClipboardText.h"
 #include "data/DataTestSupport.h"
 #include "diagram/Diagram.h"
+#include "diagram/MeasureTool.h"
 #include "platform/DayNumber.h"
 #include "platform/RegionalFormats.h"
 #include "print/ReportLayout.h"
@@ -460,6 +461,41 @@ TEST_F(DiagramReportTest, ChartOfOneMillimetreOrLessDrawsNothing)
         EXPECT_TRUE(p.dev.recording().shapePoints.empty()) << h;
         EXPECT_TRUE(p.dev.recording().texts.empty()) << h;
     }
+}
+
+TEST_F(DiagramReportTest, MeasuringPrintsTheReadOutUnderTheChart)
+{
+    QWidget host;
+    auto* d = new Diagram(&host);
+    d->SetLanguage(2000);
+    host.resize(900, 600);
+    d->resize(900, 600);
+    ASSERT_TRUE(d->SeriesAdd("Window A", 0, 3, 1, 50, xs(50), ys(50, 20), "°C", "T1", false, 0, 0));
+    DiagramReportSource src;
+    src.window.MyName = "Halle 3";
+    src.diagram = d;
+    {
+        Page p;
+        ASSERT_TRUE(ReportDiagramm(p.canvas, a4(), options, src).ok);
+        EXPECT_EQ(p.dev.count("Value at A"), 0) << "not measuring: no read-out";
+    }
+    d->SetMeasuring(true);
+    d->SetMeasureTime(0, 45000 + 10 / 1440.0);
+    d->SetMeasureTime(1, 45000 + 20 / 1440.0);
+    Page p;
+    ASSERT_TRUE(ReportDiagramm(p.canvas, a4(), options, src).ok);
+    EXPECT_EQ(p.dev.count(d->measureTool().title()), 1);
+    EXPECT_EQ(p.dev.count("Value at A"), 1);
+    EXPECT_EQ(p.dev.count("MKT"), 1);
+    EXPECT_EQ(p.dev.count("B - A"), 1);
+    EXPECT_GE(p.dev.count("Window A: T1 [°C]"), 1);
+    EXPECT_EQ(p.dev.count("11"), 1) << "the count of values from A to B";
+    // The chart ends above the read-out.
+    const double tableTop = p.dev.find(d->measureTool().title())->baseline;
+    double bottom = -1e9;
+    for (const QPointF& pt : p.dev.recording().shapePoints)
+        bottom = std::max(bottom, pt.y());
+    EXPECT_LT(bottom, tableTop);
 }
 
 } // namespace
