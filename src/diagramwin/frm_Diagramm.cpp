@@ -50,6 +50,7 @@ frm_Diagramm::frm_Diagramm(int index, QWidget* parent) : QWidget(parent), myInde
     connect(Diagram1, &Diagram::CursorChanged, this, &frm_Diagramm::mirrorCheckMarks);
     connect(Diagram1, &Diagram::SymbolsChanged, this, &frm_Diagramm::mirrorCheckMarks);
     connect(Diagram1, &Diagram::LegendChanged, this, &frm_Diagramm::mirrorCheckMarks);
+    connect(Diagram1, &Diagram::MeasureChanged, this, &frm_Diagramm::mirrorCheckMarks);
     buildMenus();
 }
 
@@ -134,6 +135,10 @@ void frm_Diagramm::buildMenus()
         Diagram1->ToggleSymbole();
         mirrorCheckMarks();
     })->setCheckable(true);
+    addItem(diagram, "mnu_DMessen", [this] {
+        Diagram1->ToggleMeasure();
+        mirrorCheckMarks();
+    })->setCheckable(true);
     QAction* toolbar = addItem(diagram, "mnu_DToolbar", [this] {
         // The action toggled its own check mark already.
         Diagram1->setShowToolbar(actions_["mnu_DToolbar"]->isChecked());
@@ -188,7 +193,7 @@ void frm_Diagramm::setTexts()
         {"mnu_DZoomAlles", 1184},         {"mnu_DZoomZurueck", 1185},      {"mnu_DKurvenHinzufuegen", 1187},
         {"mnu_DKurvenLoeschen", 1188},    {"mnu_DLabelHinzufuegen", 1191}, {"mnu_DLabelsLoeschen", 1192},
         {"mnu_DSettings", 1186},          {"mnu_KSchnittstelle", 1151},    {"mnu_KSprache", 1152},
-        {"mnu_IInfo", 1199},
+        {"mnu_IInfo", 1199},              {"mnu_DMessen", 1803},
     };
     for (const auto& [name, number] : items) {
         if (QAction* a = actions_.value(QString::fromLatin1(name))) {
@@ -211,6 +216,7 @@ void frm_Diagramm::mirrorCheckMarks()
     actions_["mnu_DCursor"]->setChecked(Diagram1->IsShowingCursor());
     actions_["mnu_DLegende"]->setChecked(Diagram1->IsShowingLegend());
     actions_["mnu_DSymbole"]->setChecked(Diagram1->IsShowingSymbols());
+    actions_["mnu_DMessen"]->setChecked(Diagram1->IsMeasuring());
 }
 
 bool frm_Diagramm::commandsBlocked() const
