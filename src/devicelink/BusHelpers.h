@@ -4,6 +4,8 @@
 // measurement-kind codes, error-coded values and identities into texts in
 // the current language.
 
+#include "shell/BusVersion.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -24,9 +26,7 @@ QString DeviceTypeName(int32_t identity);
 // Characters up to the first zero byte, at most 255, from the system's
 // single-byte code page.
 QString ByteBufferText(const char* buffer, int size = 256);
-// "ORDL32E.DLL V" major "." minor (hexadecimal, minor two digits).
-QString BusVersionText();
-QString BusVersionText(int16_t version);
+// BusVersionText() comes from shell/BusVersion.h.
 
 constexpr double kErrorMarkerLimit = 99999999.0;
 inline bool isErrorMarker(double v) { return v > kErrorMarkerLimit; }

@@ -1,6 +1,5 @@
 #include "shell/MainWindow.h"
 
-#include "devicelink/BusHelpers.h"
 #include "ordalink/Ordalink.h"
 #include "platform/PathText.h"
 #include "platform/RegionalFormats.h"
@@ -40,6 +39,7 @@ MDI* mainWindow()
 MDI::MDI(QWidget* parent) : QMainWindow(parent)
 {
     g_main = this;
+    setMainFrame(this);
     setObjectName("MDI");
     setWindowIcon(programIcon());
     mdi_ = new QMdiArea(this);
@@ -81,6 +81,8 @@ MDI::~MDI()
     disconnect(mdi_, nullptr, this, nullptr);
     if (g_main == this)
         g_main = nullptr;
+    if (mainFrame() == this)
+        setMainFrame(nullptr);
 }
 
 void MDI::buildActions()

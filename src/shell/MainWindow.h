@@ -3,6 +3,8 @@
 // diagram windows, the toolbar, the status bar, the menus shown while no
 // child is open, the 800 ms timer, start-up and shutdown.
 
+#include "shell/MainFrame.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -16,7 +18,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-class MDI : public QMainWindow {
+class MDI : public QMainWindow, public IMainFrame {
     Q_OBJECT
 public:
     explicit MDI(QWidget* parent = nullptr);
@@ -55,7 +57,8 @@ public:
     QStringList buttonKeys() const { return buttonOrder_; }
     QString portPanelText() const;
     // Recent-file entries of the frame's own File menu.
-    void showRecentFiles(const QStringList& paths);
+    void showRecentFiles(const QStringList& paths) override;
+    QWidget* frameWidget() override { return this; }
     QList<QAction*> recentFileActions() const { return recentActions_; }
     // "COM" + port in panel 3.
     void showPort(int port);

@@ -5,7 +5,7 @@
 #include "platform/RegionalFormats.h"
 #include "platform/UiServices.h"
 #include "shell/AppState.h"
-#include "shell/MainWindow.h"
+#include "shell/MainFrame.h"
 #include "shell/Texts.h"
 #include "shell/frm_ConfigSprache.h"
 
@@ -392,7 +392,7 @@ void LetzteDateiEntfernen(const QString& path)
 void LetzteDateienAnzeigen()
 {
     const QStringList paths = settings::RecentFiles::load().entries();
-    if (MDI* m = mainWindow())
+    if (IMainFrame* m = mainFrame())
         m->showRecentFiles(paths);
     const Registry& reg = registry();
     for (int i = 1; i < reg.deviceCount(); ++i)

@@ -1,7 +1,7 @@
 #include "shell/SoftInfo.h"
 
-#include "devicelink/BusHelpers.h"
 #include "shell/AppState.h"
+#include "shell/BusVersion.h"
 #include "shell/Icons.h"
 #include "shell/Texts.h"
 

@@ -3,7 +3,7 @@
 #include "platform/UiServices.h"
 
 #include "shell/Formatting.h"
-#include "shell/MainWindow.h"
+#include "shell/MainFrame.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
 
@@ -54,7 +54,7 @@ frm_WaitProgress* frm_WaitProgress::instance()
 {
     auto& p = theInstance();
     if (!p) {
-        p = new frm_WaitProgress(mainWindow());
+        p = new frm_WaitProgress(mainFrame() ? mainFrame()->frameWidget() : nullptr);
         p->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     return p;
