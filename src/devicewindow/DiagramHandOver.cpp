@@ -84,4 +84,28 @@ void updateDiagramSeries(Diagram& diagram, const kxdata::MeasurementDataSet& dat
             diagram.SeriesUpdate(0, slot, static_cast<short>(c), n, x, y);
 }
 
+void appendDiagramSeries(Diagram& diagram, const kxdata::MeasurementDataSet& data, int16_t slot, int32_t firstNew)
+{
+    const QList<int> channels = channelsShownFrom(diagram, slot);
+    const int measured = data.measurementChannelCount();
+    const int32_t n = data.P_Daten_Datensaetze();
+    if (channels.isEmpty() || firstNew < 1 || firstNew > n)
+        return;
+    const int32_t count = n - firstNew + 1;
+    QList<double> x(count);
+    for (int32_t r = 0; r < count; ++r)
+        x[r] = data.Daten_T(firstNew + r);
+    const QVariant xv = QVariant::fromValue(x);
+    for (int c : channels) {
+        if (c < 1 || c > measured)
+            continue;
+        QList<double> y(count);
+        for (int32_t r = 0; r < count; ++r) {
+            const double v = data.Daten_Y(c, firstNew + r);
+            y[r] = kxdata::isErrorMarker(v) ? kHoleValue : v;
+        }
+        diagram.SeriesAppend(0, slot, static_cast<short>(c), count, xv, QVariant::fromValue(y));
+    }
+}
+
 } // namespace devicewindow

@@ -40,4 +40,9 @@ QList<int> channelsShownFrom(const Diagram& diagram, int16_t slot);
 // gets the set's current data in place; no series is added.
 void updateDiagramSeries(Diagram& diagram, const kxdata::MeasurementDataSet& data, int16_t slot);
 
+// Records `firstNew` (1-based) to the last were added to the set (a
+// recording on the PC): they are handed to every series of `diagram` from
+// device slot `slot`, the points already there stay.
+void appendDiagramSeries(Diagram& diagram, const kxdata::MeasurementDataSet& data, int16_t slot, int32_t firstNew);
+
 } // namespace devicewindow

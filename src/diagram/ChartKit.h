@@ -54,6 +54,14 @@ public:
     // Copies n points into a series. Y values above `holeAbove` are gaps.
     virtual void setSeriesData(int group, int series, const double* x, const double* y, qsizetype n,
                                double holeAbove) = 0;
+    // Adds n points at the end of a series (times not before its last one)
+    // without copying the points it holds again. Y values above `holeAbove`
+    // are gaps.
+    virtual void appendSeriesData(int group, int series, const double* x, const double* y, qsizetype n,
+                                  double holeAbove) = 0;
+    // Smallest and largest value of a group's series between two times,
+    // gaps left out; false when there is none. Costs what the window holds.
+    virtual bool valueRange(int group, double tmin, double tmax, double& lo, double& hi) const = 0;
     // Copies a series out; gaps come back as the hole value.
     virtual void seriesData(int group, int series, QVector<double>& x, QVector<double>& y) const = 0;
     virtual double pointX(int group, int series, int point) const = 0;

@@ -62,6 +62,7 @@ class MouseZoom;
 class LabelTool;
 class MeasurePanel;
 class MeasureTool;
+class LiveFollow;
 }
 
 class PLOTVANE_EXPORT Diagram : public QWidget {
@@ -128,6 +129,22 @@ public:
     bool SeriesUpdate(short QuellFormart, short QuellModul, short QuellIndex, int Datensaetze,
                       const QVariant& X, const QVariant& Y);
     bool SeriesDelete(short KurvenGruppe, short KurvenIndex);
+    // --- live trend (DiagramLiveTrend.cpp) ---
+    // Adds `Anzahl` points at the end of every series of that source: X the
+    // new time stamps, Y their values (one-dimensional). The view follows
+    // the newest point while following is on, else it is refreshed as after
+    // SeriesUpdate. True when a series matched.
+    bool SeriesAppend(short QuellFormart, short QuellModul, short QuellIndex, int Anzahl, const QVariant& X,
+                      const QVariant& Y);
+    // Follows the newest point in a time window: 0 the last 10 minutes, 1 the
+    // last hour, 2 the last 24 hours, 3 all; -1 off. The window and a follow
+    // button appear on the toolbar. A zoom, a scroll or a click on the chart
+    // pauses following; the button or ResumeFollowing brings it back.
+    void setFollowSpan(short span);
+    short FollowSpan() const;
+    bool IsFollowing() const;
+    void ResumeFollowing();
+    plotvane::LiveFollow* liveFollow() const;
     short NumGroups() const;
     QVariant NumSeries(short index) const;
 
@@ -223,6 +240,8 @@ signals:
     void LegendChanged();
     // Measuring switched, a cursor moved, a band or the energy changed.
     void MeasureChanged();
+    // Following the newest point started, paused or resumed.
+    void FollowingChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -270,6 +289,7 @@ private:
     plotvane::MeasurePanel* measurePanel_ = nullptr;
     plotvane::MeasureTool* measure_ = nullptr;
     int measureHeight_ = 0;
+    plotvane::LiveFollow* follow_ = nullptr; // a child of the control, made when following starts
     bool fixedPeriod_ = false;
     int fixedCount_ = 1;
     int fixedUnit_ = 0;

@@ -77,6 +77,25 @@ bool SeriesGroups::update(short format, short module, short channel, const doubl
     return matched;
 }
 
+bool SeriesGroups::append(short format, short module, short channel, const double* x, const double* y, int n,
+                          double holeAbove)
+{
+    bool matched = false;
+    const bool batched = kit_.isBatched();
+    kit_.setBatched(true);
+    for (int g = 1; g <= 2; ++g) {
+        for (int s = 1; s <= kit_.seriesCount(g); ++s) {
+            const SeriesRecord& r = table_.at(g, s);
+            if (r.moduleIndex == module && r.channel == channel && r.format == format) {
+                kit_.appendSeriesData(g, s, x, y, n, holeAbove);
+                matched = true;
+            }
+        }
+    }
+    kit_.setBatched(batched);
+    return matched;
+}
+
 void SeriesGroups::remove(int g, int index)
 {
     const int count = kit_.seriesCount(g);

@@ -43,6 +43,10 @@ public:
     // channel); true when one matched. Y values above `holeAbove` are gaps.
     bool update(short format, short module, short channel, const double* x, const double* y, int n,
                 double holeAbove);
+    // Adds n points at the end of every series of that source; true when one
+    // matched.
+    bool append(short format, short module, short channel, const double* x, const double* y, int n,
+                double holeAbove);
     // Removes series `index` of group g; the later ones move down.
     void remove(int g, int index);
     // The right group becomes the left one, keeping the right view.

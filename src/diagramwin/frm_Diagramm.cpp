@@ -4,6 +4,7 @@
 #include "devicewindow/DiagramHandOver.h"
 #include "diagram/ChartKit.h"
 #include "diagram/Diagram.h"
+#include "diagram/LiveFollow.h"
 #include "diagram/DiagramTexts.h"
 #include "diagramwin/frm_DiagrammOeffnen.h"
 #include "platform/UiServices.h"
@@ -409,6 +410,19 @@ void frm_Diagramm::updateSeriesOfDevice(int deviceIndex)
     if (!source)
         return;
     devicewindow::updateDiagramSeries(*Diagram1, source->dataSet(), static_cast<int16_t>(deviceIndex));
+}
+
+void frm_Diagramm::appendSeriesOfDevice(int deviceIndex, int32_t firstNew)
+{
+    kxdata::IDataWindow* source = kxdata::dataWindowInSlot(deviceIndex);
+    if (!source)
+        return;
+    devicewindow::appendDiagramSeries(*Diagram1, source->dataSet(), static_cast<int16_t>(deviceIndex), firstNew);
+}
+
+void frm_Diagramm::startFollowing(int)
+{
+    Diagram1->setFollowSpan(plotvane::LiveFollow::Minutes10);
 }
 
 // ---- read members ----------------------------------------------------------------------------

@@ -74,6 +74,8 @@ public:
     bool confirmSeriesRemoval() override;
     void removeSeriesOfDevice(int deviceIndex) override;
     void updateSeriesOfDevice(int deviceIndex) override;
+    void appendSeriesOfDevice(int deviceIndex, int32_t firstNew) override;
+    void startFollowing(int deviceIndex) override;
 
     // Menu items by their names (mnu_...).
     QAction* menuItem(const QString& name) const { return actions_.value(name); }

@@ -32,11 +32,28 @@ struct Envelope {
     template <class Point>
     void build(const Point* v, std::ptrdiff_t n)
     {
+        min.clear();
+        max.clear();
+        fill(v, 0, n);
+    }
+
+    // Points old..n-1 were added at the end: the last block that was not
+    // full and the new blocks are worked out, the others stay.
+    template <class Point>
+    void extend(const Point* v, std::ptrdiff_t old, std::ptrdiff_t n)
+    {
+        fill(v, old / BlockSize, n);
+    }
+
+private:
+    template <class Point>
+    void fill(const Point* v, std::ptrdiff_t firstBlock, std::ptrdiff_t n)
+    {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         const std::ptrdiff_t blocks = (n + BlockSize - 1) / BlockSize;
-        min.assign(size_t(blocks), nan);
-        max.assign(size_t(blocks), nan);
-        for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+        min.resize(size_t(blocks), nan);
+        max.resize(size_t(blocks), nan);
+        for (std::ptrdiff_t b = firstBlock; b < blocks; ++b) {
             double lo = std::numeric_limits<double>::infinity(), hi = -lo;
             const std::ptrdiff_t end = std::min(n, (b + 1) * BlockSize);
             for (std::ptrdiff_t i = b * BlockSize; i < end; ++i) {
@@ -46,10 +63,8 @@ struct Envelope {
                     hi = std::max(hi, vy);
                 }
             }
-            if (lo <= hi) {
-                min[size_t(b)] = lo;
-                max[size_t(b)] = hi;
-            }
+            min[size_t(b)] = lo <= hi ? lo : nan;
+            max[size_t(b)] = lo <= hi ? hi : nan;
         }
     }
 };

@@ -34,6 +34,9 @@ public:
     int seriesCount(int group) const override;
     void setSeriesCount(int group, int count) override;
     int pointCount(int group, int series) const override;
+    void appendSeriesData(int group, int series, const double* x, const double* y, qsizetype n,
+                          double holeAbove) override;
+    bool valueRange(int group, double tmin, double tmax, double& lo, double& hi) const override;
     void setSeriesData(int group, int series, const double* x, const double* y, qsizetype n,
                        double holeAbove) override;
     void seriesData(int group, int series, QVector<double>& x, QVector<double>& y) const override;
