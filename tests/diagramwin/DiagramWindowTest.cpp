@@ -22,6 +22,7 @@
 #include "shell/Texts.h"
 #include "support/ScriptedUi.h"
 
+#include <QTimer>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -287,6 +288,10 @@ TEST_F(DiagramScenario, ClosedDiagramFreesItsSlotAndTheNextTakesTheLowestFree)
     readOut(multi, 2);
     for (int i = 1; i <= 3; ++i)
         ASSERT_EQ(mdi_->OpenDiagramWindow(QString("D%1").arg(i)), i);
+    // The frame's 800 ms timer would refresh the button between the close and
+    // the check below on a slow machine; this test drives the refresh itself.
+    for (QTimer* t : mdi_->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        t->stop();
     ASSERT_TRUE(diagram(2)->close());
     ui.processEvents();
     EXPECT_EQ(registry().DiagramSlotFree[2], -1);
