@@ -1,0 +1,324 @@
+#include "diagram/SeriesSummary.h"
+
+#include <algorithm>
+
+namespace plotvane {
+
+namespace {
+
+// Running statistics of consecutive records, merged left to right so that
+// ties of minimum and maximum keep the earlier record.
+struct Acc {
+    qint64 valid = 0;
+    double min = 0, max = 0;
+    qint64 minIndex = -1, maxIndex = -1;
+    double mean = 0, m2 = 0;
+
+    static Acc of(const SeriesSummary::Block& b)
+    {
+        Acc a;
+        a.valid = b.valid;
+        a.min = b.min;
+        a.max = b.max;
+        a.minIndex = b.minIndex;
+        a.maxIndex = b.maxIndex;
+        a.mean = b.mean;
+        a.m2 = b.m2;
+        return a;
+    }
+
+    // One value after the ones held (Welford's update); d is v less the
+    // offset the means are held against.
+    void add(double v, double d0, qsizetype r)
+    {
+        ++valid;
+        if (valid == 1 || v < min) {
+            min = v;
+            minIndex = r;
+        }
+        if (valid == 1 || v > max) {
+            max = v;
+            maxIndex = r;
+        }
+        const double d = d0 - mean;
+        mean += d / double(valid);
+        m2 += d * (d0 - mean);
+    }
+};
+
+// `a` holds records before those of `b` (Chan's parallel formula).
+Acc merged(const Acc& a, const Acc& b)
+{
+    if (b.valid == 0)
+        return a;
+    if (a.valid == 0)
+        return b;
+    Acc r;
+    r.valid = a.valid + b.valid;
+    if (b.min < a.min) {
+        r.min = b.min;
+        r.minIndex = b.minIndex;
+    } else {
+        r.min = a.min;
+        r.minIndex = a.minIndex;
+    }
+    if (b.max > a.max) {
+        r.max = b.max;
+        r.maxIndex = b.maxIndex;
+    } else {
+        r.max = a.max;
+        r.maxIndex = a.maxIndex;
+    }
+    const double na = double(a.valid), nb = double(b.valid), n = double(r.valid);
+    const double delta = b.mean - a.mean;
+    r.mean = a.mean + delta * (nb / n);
+    r.m2 = a.m2 + b.m2 + delta * delta * (na * nb / n);
+    return r;
+}
+
+SeriesSummary::Block toBlock(const Acc& a)
+{
+    SeriesSummary::Block b;
+    b.valid = qint32(a.valid);
+    b.min = a.min;
+    b.max = a.max;
+    b.minIndex = qint32(a.minIndex);
+    b.maxIndex = qint32(a.maxIndex);
+    b.mean = a.mean;
+    b.m2 = a.m2;
+    return b;
+}
+
+} // namespace
+
+void SeriesSummary::clear()
+{
+    n_ = 0;
+    offset_ = 0;
+    hasOffset_ = false;
+    levels_.clear();
+    for (Sum& s : sums_)
+        s.levels.clear();
+}
+
+void SeriesSummary::build(const ValueSource& values, qsizetype n, double holeAbove)
+{
+    clear();
+    holeAbove_ = holeAbove;
+    append(values, n);
+}
+
+void SeriesSummary::append(const ValueSource& values, qsizetype newSize)
+{
+    if (newSize <= n_)
+        return;
+    const qsizetype newBase = newSize >> BaseShift;
+    if (newBase == 0) {
+        n_ = newSize; // no whole block yet: nothing to hold
+        return;
+    }
+    if (levels_.empty())
+        levels_.emplace_back();
+    std::vector<Block>& base = levels_[0];
+    const qsizetype oldBase = qsizetype(base.size());
+    // Sized exactly when built at once; appends in small steps let the
+    // vectors grow geometrically.
+    if (oldBase == 0)
+        base.reserve(size_t(newBase));
+    for (Sum& s : sums_) {
+        if (s.levels.empty())
+            s.levels.emplace_back();
+        if (oldBase == 0)
+            s.levels[0].reserve(size_t(newBase));
+    }
+    for (qsizetype p = oldBase; p < newBase; ++p) {
+        const qsizetype from = p << BaseShift, to = from + BaseSize;
+        // Two passes over the 128 values: the mean first, then the squared
+        // deviations from it. Means are held as differences to the first
+        // valid value of the series, so that values near 1e9 keep the digits
+        // of their spread through every merge above.
+        Block b;
+        double sum = 0;
+        for (qsizetype r = from; r < to; ++r) {
+            const double v = values.at(r);
+            if (isGap(v))
+                continue;
+            if (!hasOffset_) {
+                offset_ = v;
+                hasOffset_ = true;
+            }
+            if (b.valid == 0) {
+                b.min = b.max = v;
+                b.minIndex = b.maxIndex = qint32(r);
+            } else if (v < b.min) {
+                b.min = v;
+                b.minIndex = qint32(r);
+            } else if (v > b.max) {
+                b.max = v;
+                b.maxIndex = qint32(r);
+            }
+            ++b.valid;
+            sum += v - offset_;
+        }
+        if (b.valid > 0) {
+            b.mean = sum / b.valid;
+            double m2 = 0;
+            for (qsizetype r = from; r < to; ++r) {
+                const double v = values.at(r);
+                if (!isGap(v))
+                    m2 += (v - offset_ - b.mean) * (v - offset_ - b.mean);
+            }
+            b.m2 = m2;
+        }
+        base.push_back(b);
+        for (Sum& s : sums_) {
+            double t = 0;
+            for (qsizetype r = from; r < to; ++r) {
+                const double v = values.at(r);
+                if (!isGap(v))
+                    t += s.f(v);
+            }
+            s.levels[0].push_back(t);
+        }
+    }
+    n_ = newSize;
+    extendLevels();
+}
+
+// Adds to the upper levels the blocks whose halves below are complete now.
+void SeriesSummary::extendLevels()
+{
+    for (size_t L = 1;; ++L) {
+        const qsizetype below = qsizetype(levels_[L - 1].size());
+        if (below < 2)
+            break;
+        if (levels_.size() <= L)
+            levels_.emplace_back();
+        std::vector<Block>& up = levels_[L];
+        const std::vector<Block>& down = levels_[L - 1];
+        const qsizetype have = qsizetype(up.size()), want = below / 2;
+        if (have == 0)
+            up.reserve(size_t(want));
+        for (qsizetype p = have; p < want; ++p)
+            up.push_back(toBlock(merged(Acc::of(down[size_t(2 * p)]), Acc::of(down[size_t(2 * p + 1)]))));
+        for (Sum& s : sums_) {
+            if (s.levels.size() <= L)
+                s.levels.emplace_back();
+            std::vector<double>& su = s.levels[L];
+            const std::vector<double>& sd = s.levels[L - 1];
+            if (su.empty())
+                su.reserve(size_t(want));
+            for (qsizetype p = qsizetype(su.size()); p < want; ++p)
+                su.push_back(sd[size_t(2 * p)] + sd[size_t(2 * p + 1)]);
+        }
+    }
+}
+
+int SeriesSummary::addSum(std::function<double(double)> f, const ValueSource& values)
+{
+    sums_.push_back(Sum{std::move(f), {}});
+    Sum& s = sums_.back();
+    if (levels_.empty())
+        return int(sums_.size()) - 1;
+    const qsizetype blocks = qsizetype(levels_[0].size());
+    s.levels.resize(levels_.size());
+    s.levels[0].reserve(size_t(blocks));
+    for (qsizetype p = 0; p < blocks; ++p) {
+        double t = 0;
+        for (qsizetype r = p << BaseShift, to = r + BaseSize; r < to; ++r) {
+            const double v = values.at(r);
+            if (!isGap(v))
+                t += s.f(v);
+        }
+        s.levels[0].push_back(t);
+    }
+    for (size_t L = 1; L < levels_.size(); ++L) {
+        const std::vector<double>& sd = s.levels[L - 1];
+        std::vector<double>& su = s.levels[L];
+        su.resize(levels_[L].size());
+        for (size_t p = 0; p < su.size(); ++p)
+            su[p] = sd[2 * p] + sd[2 * p + 1];
+    }
+    return int(sums_.size()) - 1;
+}
+
+RangeStats SeriesSummary::stats(qsizetype first, qsizetype last, const ValueSource& values) const
+{
+    RangeStats out;
+    const size_t k = sums_.size();
+    out.sums.assign(k, 0.0);
+    first = std::max<qsizetype>(first, 0);
+    last = std::min<qsizetype>(last, n_ - 1);
+    if (first > last)
+        return out;
+
+    Acc left, right, tail;
+    std::vector<double> sumRight(k, 0.0);
+    auto scan = [&](qsizetype from, qsizetype to, Acc& acc, std::vector<double>& sums) {
+        for (qsizetype r = from; r <= to; ++r) {
+            const double v = values.at(r);
+            if (isGap(v))
+                continue;
+            acc.add(v, v - offset_, r);
+            for (size_t i = 0; i < k; ++i)
+                sums[i] += sums_[i].f(v);
+        }
+    };
+
+    const qsizetype baseBlocks = levels_.empty() ? 0 : qsizetype(levels_[0].size());
+    qsizetype lo = (first + BaseSize - 1) >> BaseShift;
+    qsizetype hi = std::min((last + 1) >> BaseShift, baseBlocks);
+    if (lo >= hi) {
+        scan(first, last, left, out.sums);
+    } else {
+        scan(first, (lo << BaseShift) - 1, left, out.sums);
+        scan(hi << BaseShift, last, tail, sumRight);
+        // Whole blocks bottom-up: the left edge gathers forwards, the right
+        // edge backwards, so record order (and with it the first of equal
+        // extremes) is kept.
+        for (size_t L = 0; lo < hi; ++L, lo >>= 1, hi >>= 1) {
+            if (lo & 1) {
+                left = merged(left, Acc::of(levels_[L][size_t(lo)]));
+                for (size_t i = 0; i < k; ++i)
+                    out.sums[i] += sums_[i].levels[L][size_t(lo)];
+                ++lo;
+            }
+            if (hi & 1) {
+                --hi;
+                right = merged(Acc::of(levels_[L][size_t(hi)]), right);
+                for (size_t i = 0; i < k; ++i)
+                    sumRight[i] += sums_[i].levels[L][size_t(hi)];
+            }
+        }
+        left = merged(left, merged(right, tail));
+        for (size_t i = 0; i < k; ++i)
+            out.sums[i] += sumRight[i];
+    }
+
+    out.valid = left.valid;
+    out.gaps = (last - first + 1) - left.valid;
+    if (left.valid > 0) {
+        out.min = left.min;
+        out.max = left.max;
+        out.minIndex = left.minIndex;
+        out.maxIndex = left.maxIndex;
+        out.mean = left.mean + offset_;
+        out.m2 = left.m2;
+    }
+    return out;
+}
+
+qsizetype SeriesSummary::memoryBytes() const
+{
+    qsizetype bytes = qsizetype(levels_.capacity() * sizeof(std::vector<Block>) + sums_.capacity() * sizeof(Sum));
+    for (const auto& l : levels_)
+        bytes += qsizetype(l.capacity() * sizeof(Block));
+    for (const Sum& s : sums_) {
+        bytes += qsizetype(s.levels.capacity() * sizeof(std::vector<double>));
+        for (const auto& l : s.levels)
+            bytes += qsizetype(l.capacity() * sizeof(double));
+    }
+    return bytes;
+}
+
+} // namespace plotvane
