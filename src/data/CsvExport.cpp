@@ -11,9 +11,11 @@
 #include <QBuffer>
 #include <QFileDevice>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace kxdata {
 
@@ -75,25 +77,50 @@ ExportContext ExportContext::forProgram(const QString& caption)
 }
 
 namespace {
-// Decimal digits of n (n >= 0) at the end of `end`, returning their start.
-inline char* digitsBefore(char* end, unsigned long long n)
+
+// The export text of v at p (at most 24 bytes), for every value whose
+// rounded count of millionths stays below 2^51, where it converts back and
+// forth exactly; nullptr for the others (large, not finite).
+inline char* putExportNumber(char* p, double v, char decimalPoint)
 {
-    do {
-        *--end = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    return end;
+    double scaled;
+    if (!rounding::roundHalfEvenScaled(v, 6, scaled) || std::fabs(scaled) >= 2251799813685248.0)
+        return nullptr;
+    const bool negative = scaled < 0;
+    const auto micros = static_cast<unsigned long long>(negative ? -scaled : scaled);
+    *p++ = negative ? '-' : ' ';
+    p = std::to_chars(p, p + 20, micros / 1000000).ptr;
+    auto frac = static_cast<unsigned>(micros % 1000000);
+    if (frac != 0) {
+        *p++ = decimalPoint;
+        char d[6];
+        for (int i = 5; i >= 0; --i, frac /= 10)
+            d[i] = static_cast<char>('0' + frac % 10);
+        int len = 6;
+        while (d[len - 1] == '0')
+            --len;
+        std::memcpy(p, d, static_cast<size_t>(len));
+        p += len;
+    }
+    return p;
 }
+
 } // namespace
 
 void appendExportNumber(QByteArray& out, double v, char decimalPoint)
 {
+    char buf[32];
+    if (char* end = putExportNumber(buf, v, decimalPoint)) {
+        out.append(buf, end - buf);
+        return;
+    }
     const double r = rounding::roundHalfEven(v, 6);
     const double a = std::fabs(r);
-    char buf[48];
     if (a < 9.0e12) {
-        const auto scaled = static_cast<unsigned long long>(std::llround(a * 1e6));
-        unsigned long long frac = scaled % 1000000;
+        // Between 2^51 millionths and 9e12: the same digits through a count
+        // of millionths, as the rounded value gives them.
+        const auto micros = static_cast<unsigned long long>(std::llround(a * 1e6));
+        unsigned long long frac = micros % 1000000;
         char* const end = buf + sizeof buf;
         char* p = end;
         if (frac != 0) {
@@ -106,7 +133,11 @@ void appendExportNumber(QByteArray& out, double v, char decimalPoint)
                 *--p = static_cast<char>('0' + frac % 10);
             *--p = decimalPoint;
         }
-        p = digitsBefore(p, scaled / 1000000);
+        unsigned long long whole = micros / 1000000;
+        do {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
         *--p = (r < 0) ? '-' : ' ';
         out.append(p, end - p);
         return;
@@ -135,89 +166,122 @@ QByteArray ExportNumberText(double v, char decimalPoint)
 
 namespace {
 
+// Output through one block of memory written out in large pieces. The hot
+// loop keeps its own cursor `p`; every call that may write returns the new
+// cursor. After room(p, n) there are n bytes plus the record reserve free.
 class CsvWriter {
 public:
-    explicit CsvWriter(QIODevice& out) : out_(out) {}
+    CsvWriter(QIODevice& out, size_t recordReserve)
+        : out_(out), reserve_(recordReserve), buf_(kBlock + recordReserve)
+    {
+    }
 
-    void raw(const QByteArray& b) { buf_ += b; }
-    void raw(const char* s) { buf_ += s; }
-    void ch(char c) { buf_ += c; }
+    char* begin() { return buf_.data(); }
+    bool ok() const { return ok_; }
+
+    char* room(char* p, size_t n)
+    {
+        if (static_cast<size_t>(buf_.data() + buf_.size() - p) >= n + reserve_)
+            return p;
+        p = flush(p);
+        if (buf_.size() < n + reserve_)
+            buf_.resize(n + reserve_);
+        return buf_.data();
+    }
+    // The record loop calls this once per record: the block goes out when full.
+    char* next(char* p) { return p - buf_.data() >= static_cast<ptrdiff_t>(kBlock) ? flush(p) : p; }
+
+    char* bytes(char* p, const char* s, size_t n)
+    {
+        p = room(p, n);
+        std::memcpy(p, s, n);
+        return p + n;
+    }
+    char* bytes(char* p, const QByteArray& b) { return bytes(p, b.constData(), static_cast<size_t>(b.size())); }
     // A text field in quotes; quotes inside are doubled so readers keep the
     // field whole.
-    void quoted(const QString& text) { quotedBytes(ansi::encode(text)); }
-    void quotedBytes(const QByteArray& b)
+    char* quotedBytes(char* p, const QByteArray& b)
     {
-        buf_ += '"';
-        if (b.contains('"')) {
-            QByteArray d = b;
-            d.replace("\"", "\"\"");
-            buf_ += d;
-        } else {
-            buf_ += b;
+        p = room(p, 2 * static_cast<size_t>(b.size()) + 2);
+        *p++ = '"';
+        for (char c : b) {
+            *p++ = c;
+            if (c == '"')
+                *p++ = '"';
         }
-        buf_ += '"';
+        *p++ = '"';
+        return p;
     }
-    QByteArray& buffer() { return buf_; }
+    char* quoted(char* p, const QString& text) { return quotedBytes(p, ansi::encode(text)); }
 
-    bool maybeFlush()
+    char* flush(char* p)
     {
-        if (buf_.size() < kFlushAt)
-            return true;
-        return flush();
-    }
-    bool flush()
-    {
-        const char* p = buf_.constData();
-        qint64 left = buf_.size();
-        while (left > 0) {
-            const qint64 n = out_.write(p, left);
+        const char* q = buf_.data();
+        qint64 left = p - q;
+        while (ok_ && left > 0) {
+            const qint64 n = out_.write(q, left);
             if (n <= 0)
-                return false;
-            p += n;
-            left -= n;
+                ok_ = false;
+            else {
+                q += n;
+                left -= n;
+            }
         }
-        buf_.resize(0);
-        return true;
+        return buf_.data();
     }
 
 private:
-    static constexpr qsizetype kFlushAt = 1 << 20;
+    static constexpr size_t kBlock = 1 << 20;
     QIODevice& out_;
-    QByteArray buf_;
+    size_t reserve_;
+    std::vector<char> buf_;
+    bool ok_ = true;
 };
 
-// "YYYY-MM-DD HH:MM:SS"; the date part is kept while records share a day.
+// "YYYY-MM-DD HH:MM:SS" (19 bytes); the date part is kept while records
+// share a day. Nothing for a day number that is no date.
 class IsoWriter {
 public:
-    void append(QByteArray& out, double day)
+    char* put(char* p, double day)
     {
         int64_t days;
         int second;
         if (!RecordTimeText::split(day, days, second))
-            return;
+            return p;
         if (days != day_) {
             day_ = days;
             const QDate d = daynumber::epoch().addDays(days);
-            std::snprintf(date_, sizeof date_, "%04d-%02d-%02d ", d.year(), d.month(), d.day());
+            dateLength_ = std::snprintf(date_, sizeof date_, "%04d-%02d-%02d ", d.year(), d.month(), d.day());
         }
-        char t[8];
+        std::memcpy(p, date_, static_cast<size_t>(dateLength_));
+        p += dateLength_;
         const int h = second / 3600, m = second / 60 % 60, sec = second % 60;
-        t[0] = static_cast<char>('0' + h / 10);
-        t[1] = static_cast<char>('0' + h % 10);
-        t[2] = ':';
-        t[3] = static_cast<char>('0' + m / 10);
-        t[4] = static_cast<char>('0' + m % 10);
-        t[5] = ':';
-        t[6] = static_cast<char>('0' + sec / 10);
-        t[7] = static_cast<char>('0' + sec % 10);
-        out.append(date_, static_cast<qsizetype>(std::strlen(date_)));
-        out.append(t, 8);
+        p[0] = static_cast<char>('0' + h / 10);
+        p[1] = static_cast<char>('0' + h % 10);
+        p[2] = ':';
+        p[3] = static_cast<char>('0' + m / 10);
+        p[4] = static_cast<char>('0' + m % 10);
+        p[5] = ':';
+        p[6] = static_cast<char>('0' + sec / 10);
+        p[7] = static_cast<char>('0' + sec % 10);
+        return p + 8;
     }
 
 private:
     int64_t day_ = INT64_MIN;
     char date_[40] = {};
+    int dateLength_ = 0;
 };
+
+// A number in the fast form, or through appendExportNumber for the rare rest.
+inline char* putNumber(CsvWriter& w, char* p, double v, char dp)
+{
+    if (char* q = putExportNumber(p, v, dp))
+        return q;
+    QByteArray t;
+    appendExportNumber(t, v, dp);
+    return w.bytes(p, t);
+}
 
 } // namespace
 
@@ -236,135 +300,159 @@ FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& setting
     const int lidChannel = set.DatenKanalzahl();
     const QByteArray valueWord = ansi::encode(T(1911) + QLatin1Char(' '));
 
-    CsvWriter w(out);
+    // Room a record line needs at most apart from its texts (dates, error
+    // and L-Id texts make room for themselves): the record number, the date
+    // as a number or in one column, and a number per channel.
+    const size_t recordReserve = 64 + static_cast<size_t>(channels + 2) * (32 + static_cast<size_t>(D.size()));
+    CsvWriter w(out, recordReserve);
     auto fail = [&]() -> FileError {
         if (auto* f = qobject_cast<QFileDevice*>(&out))
             return FileError::fromDevice(*f);
         return FileError::accessError(out.errorString());
     };
 
-    w.quoted(T(1960) + ctx.productName + QLatin1Char(' ') + ctx.versionText);
-    w.raw(E);
-    w.quoted(T(1961) + ctx.caption);
-    w.raw(E);
-    w.raw(E);
-    w.quoted(T(1900));
-    w.raw(E);
+    char* p = w.begin();
+    p = w.quoted(p, T(1960) + ctx.productName + QLatin1Char(' ') + ctx.versionText);
+    p = w.bytes(p, E);
+    p = w.quoted(p, T(1961) + ctx.caption);
+    p = w.bytes(p, E);
+    p = w.bytes(p, E);
+    p = w.quoted(p, T(1900));
+    p = w.bytes(p, E);
     for (int i = 1; i <= channels; ++i) {
-        w.raw(D);
-        w.quotedBytes(valueWord + QByteArray::number(i));
-        w.raw(D);
-        w.quoted(set.DatenMessart(i));
-        w.raw(D);
-        w.quoted(set.DatenEinheit(i));
-        w.raw("\r\n");
+        p = w.bytes(p, D);
+        p = w.quotedBytes(p, valueWord + QByteArray::number(i));
+        p = w.bytes(p, D);
+        p = w.quoted(p, set.DatenMessart(i));
+        p = w.bytes(p, D);
+        p = w.quoted(p, set.DatenEinheit(i));
+        p = w.bytes(p, "\r\n", 2);
     }
     const QString comment = set.Kommentar;
     if (!comment.isEmpty()) {
-        w.raw(E);
-        w.quoted(T(1932));
-        w.raw(E);
+        p = w.bytes(p, E);
+        p = w.quoted(p, T(1932));
+        p = w.bytes(p, E);
         // One line per CR LF; an empty line ends the splitting and the rest
         // goes out as one field.
         QString rest = comment;
         while (!rest.isEmpty()) {
             const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
-            w.raw(D);
+            p = w.bytes(p, D);
             if (cr > 0) {
-                w.quoted(rest.left(cr));
-                w.raw(E);
+                p = w.quoted(p, rest.left(cr));
+                p = w.bytes(p, E);
                 rest = rest.mid(cr + 2);
             } else {
-                w.quoted(rest);
-                w.raw(E);
+                p = w.quoted(p, rest);
+                p = w.bytes(p, E);
                 break;
             }
         }
     }
-    w.raw(E);
-    w.raw(E);
-    w.quoted(T(1931));
-    w.raw(E);
+    p = w.bytes(p, E);
+    p = w.bytes(p, E);
+    p = w.quoted(p, T(1931));
+    p = w.bytes(p, E);
 
-    w.quoted(T(1908));
-    w.raw(D);
-    w.quoted(T(1909));
+    p = w.quoted(p, T(1908));
+    p = w.bytes(p, D);
+    p = w.quoted(p, T(1909));
     if (mode == ExportSettings::DateMode::Text) {
-        w.raw(D);
-        w.quoted(T(1910));
+        p = w.bytes(p, D);
+        p = w.quoted(p, T(1910));
     }
     for (int i = 1; i <= channels; ++i) {
-        w.raw(D);
-        w.quotedBytes(valueWord + QByteArray::number(i));
+        p = w.bytes(p, D);
+        p = w.quotedBytes(p, valueWord + QByteArray::number(i));
     }
     if (withLid) {
-        w.raw(D);
-        w.quoted(T(1956));
+        p = w.bytes(p, D);
+        p = w.quoted(p, T(1956));
     }
-    w.raw(E);
+    p = w.bytes(p, E);
 
+    // The divider is one character; the line end none, one or two.
+    const char d = D.at(0);
+    const char* const e = E.constData();
+    const size_t eLength = static_cast<size_t>(E.size());
     RecordTimeText times(ctx.formats);
     IsoWriter iso;
+    // L-Id texts by number, encoded once.
+    std::vector<QByteArray> lidTexts;
+    std::vector<uint8_t> lidKnown;
     const int32_t n = set.P_Daten_Datensaetze();
     const int k = set.DatenKanalzahl();
     const double* tData = set.timeData();
     const double* values = set.valueData();
-    char numBuf[24];
     for (int32_t r = 0; r < n; ++r) {
-        QByteArray& b = w.buffer();
-        char* const numEnd = numBuf + sizeof numBuf;
-        char* p = numEnd;
-        *--p = ' ';
-        p = digitsBefore(p, static_cast<unsigned long long>(r) + 1);
-        *--p = ' ';
-        b.append(p, numEnd - p);
+        p = w.room(p, 0);
+        *p++ = ' ';
+        p = std::to_chars(p, p + 12, r + 1).ptr;
+        *p++ = ' ';
         const double t = tData[r];
         switch (mode) {
         case ExportSettings::DateMode::Text:
-            b += D;
-            w.quotedBytes(times.shortDateBytes(t));
-            b += D;
-            w.quotedBytes(times.longTimeBytes(t));
+            *p++ = d;
+            p = w.quotedBytes(p, times.shortDateBytes(t));
+            *p++ = d;
+            p = w.quotedBytes(p, times.longTimeBytes(t));
             break;
         case ExportSettings::DateMode::SingleColumn:
-            b += D;
-            b += '"';
-            iso.append(b, t);
-            b += '"';
+            *p++ = d;
+            *p++ = '"';
+            p = iso.put(p, t);
+            *p++ = '"';
             break;
         case ExportSettings::DateMode::Number:
-            b += D;
-            appendExportNumber(b, t, dp);
+            *p++ = d;
+            p = putNumber(w, p, t, dp);
             break;
         }
         const double* row = values + static_cast<size_t>(r) * static_cast<size_t>(k);
         for (int c = 0; c < channels; ++c) {
             const double v = row[c];
-            b += D;
+            *p++ = d;
             if (isErrorMarker(v))
-                w.quoted(ValueErrorText(v));
+                p = w.quoted(p, ValueErrorText(v));
             else
-                appendExportNumber(b, v, dp);
+                p = putNumber(w, p, v, dp);
         }
         if (withLid) {
-            b += D;
+            *p++ = d;
             const double v = row[lidChannel - 1];
             const int id = std::isfinite(v) && std::fabs(v) < 2147483647.0
                 ? static_cast<int>(rounding::roundHalfEven(v, 0))
                 : 0;
-            const QByteArray text = ansi::encode(set.ZusLoggerKanal1Text(id));
+            QByteArray text;
+            if (id >= 0 && id <= 4096) {
+                if (static_cast<size_t>(id) >= lidKnown.size()) {
+                    lidKnown.resize(static_cast<size_t>(id) + 1, 0);
+                    lidTexts.resize(static_cast<size_t>(id) + 1);
+                }
+                if (!lidKnown[static_cast<size_t>(id)]) {
+                    lidTexts[static_cast<size_t>(id)] = ansi::encode(set.ZusLoggerKanal1Text(id));
+                    lidKnown[static_cast<size_t>(id)] = 1;
+                }
+                text = lidTexts[static_cast<size_t>(id)];
+            } else {
+                text = ansi::encode(set.ZusLoggerKanal1Text(id));
+            }
             // Bare, as spreadsheets expect; quoted only when the text would
             // otherwise split the line or the column.
             if (text.contains(D) || text.contains('"') || text.contains('\r') || text.contains('\n'))
-                w.quotedBytes(text);
+                p = w.quotedBytes(p, text);
             else
-                b += text;
+                p = w.bytes(p, text);
         }
-        b += E;
-        if (!w.maybeFlush())
+        std::memcpy(p, e, eLength);
+        p += eLength;
+        p = w.next(p);
+        if (!w.ok())
             return fail();
     }
-    if (!w.flush())
+    w.flush(p);
+    if (!w.ok())
         return fail();
     return {};
 }

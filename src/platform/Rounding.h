@@ -15,33 +15,40 @@ inline double powerOfTen(int decimals)
     return (decimals >= 0 && decimals <= 16) ? table[decimals] : std::pow(10.0, decimals);
 }
 
-inline double roundHalfEven(double value, int decimals)
+// value * 10^decimals rounded to a whole number, halves to even, into
+// `scaled`. False where there is nothing to round: the value is not finite,
+// or from 2^52 on at this scale a double has no fraction digits left.
+inline bool roundHalfEvenScaled(double value, int decimals, double& scaled)
 {
     if (!std::isfinite(value))
-        return value;
-    const double scale = powerOfTen(decimals);
-    const double scaled = value * scale;
-    // From 2^52 on a double has no fraction digits left at this scale:
-    // the value is already as rounded as it can be.
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 4503599627370496.0)
-        return value;
+        return false;
+    const double s = value * powerOfTen(decimals);
+    if (!std::isfinite(s) || std::fabs(s) >= 4503599627370496.0)
+        return false;
     // Below 2^52 the whole part fits a 64-bit integer: floor without a
     // library call (this runs for every value of a data file).
-    double fl = static_cast<double>(static_cast<long long>(scaled));
-    if (fl > scaled)
+    double fl = static_cast<double>(static_cast<long long>(s));
+    if (fl > s)
         fl -= 1.0;
     // Treat values within a tiny distance of .5 as exact halves, so 2.675
     // (stored as 2.67499999...) behaves as the person typed it. The distance
     // allowed grows with the magnitude only by a few units in the last place:
     // a wider band would take e.g. 1234.567801 for a half and round it up.
-    const double diff = scaled - fl;
-    const double eps = std::max(1e-9, 8 * std::numeric_limits<double>::epsilon() * std::fabs(scaled));
-    double r;
+    const double diff = s - fl;
+    const double eps = std::max(1e-9, 8 * std::numeric_limits<double>::epsilon() * std::fabs(s));
     if (std::fabs(diff - 0.5) <= eps)
-        r = (std::fmod(fl, 2.0) == 0.0) ? fl : fl + 1.0;
+        scaled = (static_cast<long long>(fl) % 2 == 0) ? fl : fl + 1.0;
     else
-        r = diff < 0.5 ? fl : fl + 1.0;
-    return r / scale;
+        scaled = diff < 0.5 ? fl : fl + 1.0;
+    return true;
+}
+
+inline double roundHalfEven(double value, int decimals)
+{
+    double scaled;
+    if (!roundHalfEvenScaled(value, decimals, scaled))
+        return value;
+    return scaled / powerOfTen(decimals);
 }
 
 } // namespace rounding

@@ -2,7 +2,12 @@
 
 #include "data/CsvExport.h"
 
+#include "platform/Rounding.h"
+
 #include <QHash>
+#include <cmath>
+#include <iomanip>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace kxdata;
@@ -163,4 +168,27 @@ TEST(ExportNumberText, SignDigitsAndTrailingZeros)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExportNumberText(c.v, c.dp), QByteArray(c.text)) << c.v;
+}
+
+// Values below 1e9 (all that instruments and day numbers give) give the digits of the value rounded to
+// 6 decimals as printed in plain notation (the general formatter as the
+// reference), with the sign position in front.
+TEST(ExportNumberText, MatchesPlainNotationOfTheRoundedValue)
+{
+    std::mt19937_64 rng(17);
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-8, 9)(rng));
+        double v = std::uniform_real_distribution<double>(-1, 1)(rng) * magnitude;
+        if (i % 3 == 0)
+            v = std::round(v * 1e4) / 1e4; // values with few decimals, as instruments give them
+        const double r = rounding::roundHalfEven(v, 6);
+        QByteArray want = QByteArray::number(std::fabs(r), 'f', 6);
+        while (want.endsWith('0'))
+            want.chop(1);
+        if (want.endsWith('.'))
+            want.chop(1);
+        want.prepend(r < 0 ? '-' : ' ');
+        want.replace('.', ',');
+        ASSERT_EQ(ExportNumberText(v, ','), want) << std::setprecision(17) << v;
+    }
 }
