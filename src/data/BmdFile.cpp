@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 
 #include <QFile>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -241,22 +242,49 @@ FileError saveBmd(const MeasurementDataSet& set, const QString& path, const Prog
     return writeFileAtomically(path, [&](QIODevice& out) { return writeBmd(set, out, progress); });
 }
 
-BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& progress)
+namespace {
+
+// What the header says about the record block and the comment.
+struct Layout {
+    qint32 commentPos = 0;
+    qint32 commentLength = 0;
+    qint32 n = 0;
+    qint16 k = 0;
+    bool cyclic = false;
+    qint64 perRecord = 0;
+};
+
+// Every read goes through one place that checks it stays inside the file.
+class Reader {
+public:
+    explicit Reader(QIODevice& in) : in_(in), size_(in.size()) {}
+    qint64 size() const { return size_; }
+    bool readAt(qint64 off, char* dst, qint64 len)
+    {
+        return off >= 0 && len >= 0 && off <= size_ - len && in_.seek(off) && in_.read(dst, len) == len;
+    }
+    QIODevice& device() { return in_; }
+
+private:
+    QIODevice& in_;
+    qint64 size_;
+};
+
+BmdReadResult failed(BmdReadResult res, FileError e)
+{
+    res.status = BmdReadResult::Failed;
+    res.error = std::move(e);
+    return res;
+}
+
+// Magic text, version and the whole header, checked, into `tmp` (channels
+// and instrument; room for the records only when `records` is set).
+BmdReadResult readHeader(Reader& in, MeasurementDataSet& tmp, Layout& lay, bool records)
 {
     BmdReadResult res;
-    const qint64 size = in.size();
-    auto readAt = [&](qint64 off, char* dst, qint64 len) {
-        return off >= 0 && len >= 0 && off <= size - len && in.seek(off) && in.read(dst, len) == len;
-    };
-    auto fail = [&](FileError e) {
-        res.status = BmdReadResult::Failed;
-        res.error = std::move(e);
-        return res;
-    };
-
     // Magic text and version decide whether this is a data file at all.
     char head[54];
-    if (!readAt(0, head, sizeof head)) {
+    if (!in.readAt(0, head, sizeof head)) {
         res.status = BmdReadResult::UnknownFormat;
         return res;
     }
@@ -278,36 +306,36 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
     }
 
     std::vector<char> header(static_cast<size_t>(headerSize));
-    if (!readAt(0, header.data(), headerSize))
-        return fail(FileError::pastEnd());
+    if (!in.readAt(0, header.data(), headerSize))
+        return failed(res, FileError::pastEnd());
     const char* h = header.data();
-    const qint32 commentPos = get<qint32>(h, offCommentPos);
-    const qint32 commentLength = get<qint32>(h, offCommentLength);
+    lay.commentPos = get<qint32>(h, offCommentPos);
+    lay.commentLength = get<qint32>(h, offCommentLength);
     const qint32 g = get<qint32>(h, offInstrumentCount);
-    const qint16 k = get<qint16>(h, offDataCount);
-    const qint32 n = get<qint32>(h, offRecordCount);
+    lay.k = get<qint16>(h, offDataCount);
+    lay.n = get<qint32>(h, offRecordCount);
     const qint16 cyclicFlag = get<qint16>(h, offCyclic);
-    const bool cyclic = cyclicFlag != 0;
+    lay.cyclic = cyclicFlag != 0;
+    const qint16 k = lay.k;
+    const qint32 n = lay.n;
 
     if (g < 0 || g > kMaxInstrumentChannels)
-        return fail(FileError::badCounts(QStringLiteral("%1 instrument channels").arg(g)));
+        return failed(res, FileError::badCounts(QStringLiteral("%1 instrument channels").arg(g)));
     if (k < 1 || k > kMaxDataChannels)
-        return fail(FileError::badCounts(QStringLiteral("%1 data channels").arg(k)));
+        return failed(res, FileError::badCounts(QStringLiteral("%1 data channels").arg(k)));
     if (n < 1)
-        return fail(FileError::badCounts(QStringLiteral("no records")));
-    const qint64 perRecord = (static_cast<qint64>(k) + (cyclic ? 0 : 1)) * 8;
-    const qint64 blockBytes = perRecord * n;
+        return failed(res, FileError::badCounts(QStringLiteral("no records")));
+    lay.perRecord = (static_cast<qint64>(k) + (lay.cyclic ? 0 : 1)) * 8;
     // The counts must fit the file before they size anything.
-    if (blockBytes > size - headerSize)
-        return fail(FileError::pastEnd());
+    if (lay.perRecord * n > in.size() - headerSize)
+        return failed(res, FileError::pastEnd());
 
-    MeasurementDataSet tmp;
     try {
-        tmp.reset(k, n, false);
+        tmp.reset(k, records ? n : 0, false);
     } catch (const std::bad_alloc&) {
-        return fail(FileError::outOfMemory());
+        return failed(res, FileError::outOfMemory());
     } catch (const std::length_error&) {
-        return fail(FileError::outOfMemory());
+        return failed(res, FileError::outOfMemory());
     }
     tmp.ZusLoggerKanaele = res.withLid ? 1 : 0;
     tmp.GeraeteID = get<qint32>(h, offInstrumentId);
@@ -337,62 +365,25 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
         ch.DatenMessart = ansi::decode(kind);
     }
     tmp.LoggerdatenStart = getDouble(h, offStart);
+    res.status = BmdReadResult::Ok;
+    return res;
+}
 
-    // Version 1 files marked instrument errors by values above the range.
-    std::vector<double> errorFrom;
-    if (res.version == 1) {
-        errorFrom.assign(static_cast<size_t>(k), std::numeric_limits<double>::infinity());
-        for (int c = 0; c < std::min<int>(k, g); ++c)
-            errorFrom[static_cast<size_t>(c)] = tmp.instrumentChannel(c + 1).KanalBereichMax;
-    }
-
-    if (progress)
-        progress(0);
-    PercentReporter percent(progress, n);
-    if (!in.seek(headerSize))
-        return fail(FileError::pastEnd());
-    std::vector<char> buffer(static_cast<size_t>(std::min<qint64>(chunkRecords, n) * perRecord));
-    double* times = tmp.timeData();
-    double* values = tmp.valueData();
-    for (qint64 first = 0; first < n; first += chunkRecords) {
-        const qint64 count = std::min<qint64>(chunkRecords, n - first);
-        const qint64 bytes = count * perRecord;
-        if (in.read(buffer.data(), bytes) != bytes)
-            return fail(FileError::pastEnd());
-        const char* p = buffer.data();
-        for (qint64 r = first; r < first + count; ++r) {
-            if (!cyclic) {
-                times[r] = getDouble(p, 0);
-                p += 8;
-            }
-            double* row = values + r * k;
-            for (int c = 0; c < k; ++c, p += 8) {
-                double v = getDouble(p, 0);
-                if (!errorFrom.empty() && v < 100000000.0 && v >= errorFrom[static_cast<size_t>(c)] && v >= 13056.0)
-                    v = v - 16352.0 + 100000000.0;
-                row[c] = rounding::roundHalfEven(v, 6);
-            }
-        }
-        percent.report(first + count);
-    }
-    tmp.valuesChanged();
-    if (cyclic)
-        tmp.fillCyclicTimes();
-    tmp.LoggerdatenStopp = tmp.Daten_T(n);
-    if (progress)
-        progress(100);
-
+// The comment and, in the L-Id variant, the L-Id block after the records.
+BmdReadResult readTail(Reader& in, MeasurementDataSet& tmp, const Layout& lay, BmdReadResult res)
+{
+    const qint64 size = in.size();
     // Comment: up to its stored length, a 0 or 4 byte, the file's end, or
     // the most a comment box holds.
-    if (commentPos < 1)
-        return fail(FileError::badRecordNumber());
-    const qint64 commentStart = static_cast<qint64>(commentPos) - 1;
+    if (lay.commentPos < 1)
+        return failed(res, FileError::badRecordNumber());
+    const qint64 commentStart = static_cast<qint64>(lay.commentPos) - 1;
     if (commentStart < size) {
-        const qint64 want = std::min<qint64>({std::max<qint32>(0, commentLength),
+        const qint64 want = std::min<qint64>({std::max<qint32>(0, lay.commentLength),
                                               static_cast<qint64>(bmd::kMaxCommentRead), size - commentStart});
         QByteArray bytes(static_cast<int>(want), '\0');
-        if (!readAt(commentStart, bytes.data(), want))
-            return fail(FileError::pastEnd());
+        if (!in.readAt(commentStart, bytes.data(), want))
+            return failed(res, FileError::pastEnd());
         const qsizetype stop = std::min(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'),
                                         bytes.indexOf('\x04') < 0 ? bytes.size() : bytes.indexOf('\x04'));
         bytes.truncate(stop);
@@ -402,31 +393,151 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
     if (res.withLid) {
         // The block follows the comment as the writer stored it, whatever
         // part of the comment was shown.
-        const qint64 blockPos = commentStart + std::max<qint32>(0, commentLength);
+        const qint64 blockPos = commentStart + std::max<qint32>(0, lay.commentLength);
         char lid[lidHeaderSize];
-        if (!readAt(blockPos, lid, lidHeaderSize))
-            return fail(FileError::pastEnd());
+        if (!in.readAt(blockPos, lid, lidHeaderSize))
+            return failed(res, FileError::pastEnd());
         const qint16 count = get<qint16>(lid, 0);
         const qint16 length = get<qint16>(lid, 2);
         if (count < 0 || length < 0)
-            return fail(FileError::badCounts(QStringLiteral("L-Id texts")));
+            return failed(res, FileError::badCounts(QStringLiteral("L-Id texts")));
         const qint64 textBytes = static_cast<qint64>(count) * length;
         if (textBytes > size - blockPos - lidHeaderSize)
-            return fail(FileError::pastEnd());
+            return failed(res, FileError::pastEnd());
         QByteArray textsRaw(static_cast<int>(textBytes), '\0');
-        if (!readAt(blockPos + lidHeaderSize, textsRaw.data(), textBytes))
-            return fail(FileError::pastEnd());
+        if (!in.readAt(blockPos + lidHeaderSize, textsRaw.data(), textBytes))
+            return failed(res, FileError::pastEnd());
         textsRaw.replace('\0', ' ');
         tmp.LoggerLIDZahl = count;
         tmp.LoggerLIDLaenge = length;
         for (int t = 0; t < count; ++t)
             tmp.LoggerLIDTexte.append(ansi::decode(textsRaw.mid(static_cast<qsizetype>(t) * length, length)));
     }
+    return res;
+}
 
+// A stored value as the program holds it: version 1 files marked instrument
+// errors by values above the range; every value is rounded to 6 decimals.
+inline double storedValue(double v, double errorFrom)
+{
+    if (v < 100000000.0 && v >= errorFrom && v >= 13056.0)
+        v = v - 16352.0 + 100000000.0;
+    return rounding::roundHalfEven(v, 6);
+}
+
+} // namespace
+
+BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& progress)
+{
+    Reader reader(in);
+    MeasurementDataSet tmp;
+    Layout lay;
+    BmdReadResult res = readHeader(reader, tmp, lay, true);
+    if (res.status != BmdReadResult::Ok)
+        return res;
+    const int k = lay.k;
+    const qint64 n = lay.n;
+    const int g = tmp.GeraeteKanalzahl();
+
+    std::vector<double> errorFrom(static_cast<size_t>(k), std::numeric_limits<double>::infinity());
+    if (res.version == 1)
+        for (int c = 0; c < std::min<int>(k, g); ++c)
+            errorFrom[static_cast<size_t>(c)] = tmp.instrumentChannel(c + 1).KanalBereichMax;
+
+    if (progress)
+        progress(0);
+    PercentReporter percent(progress, n);
+    if (!in.seek(headerSize))
+        return failed(res, FileError::pastEnd());
+    double* times = tmp.timeData();
+    double* values = tmp.valueData();
+    if (lay.cyclic && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The record block is the values as the set holds them: read it in
+        // place, in pieces, and round each piece while it is in the cache.
+        for (qint64 first = 0; first < n; first += chunkRecords) {
+            const qint64 count = std::min<qint64>(chunkRecords, n - first);
+            double* row = values + first * k;
+            const qint64 bytes = count * lay.perRecord;
+            if (in.read(reinterpret_cast<char*>(row), bytes) != bytes)
+                return failed(res, FileError::pastEnd());
+            for (qint64 r = 0; r < count; ++r, row += k)
+                for (int c = 0; c < k; ++c)
+                    row[c] = storedValue(row[c], errorFrom[static_cast<size_t>(c)]);
+            percent.report(first + count);
+        }
+    } else {
+        std::vector<char> buffer(static_cast<size_t>(std::min<qint64>(chunkRecords, n) * lay.perRecord));
+        for (qint64 first = 0; first < n; first += chunkRecords) {
+            const qint64 count = std::min<qint64>(chunkRecords, n - first);
+            const qint64 bytes = count * lay.perRecord;
+            if (in.read(buffer.data(), bytes) != bytes)
+                return failed(res, FileError::pastEnd());
+            const char* p = buffer.data();
+            for (qint64 r = first; r < first + count; ++r) {
+                if (!lay.cyclic) {
+                    times[r] = getDouble(p, 0);
+                    p += 8;
+                }
+                double* row = values + r * k;
+                for (int c = 0; c < k; ++c, p += 8)
+                    row[c] = storedValue(getDouble(p, 0), errorFrom[static_cast<size_t>(c)]);
+            }
+            percent.report(first + count);
+        }
+    }
+    tmp.valuesChanged();
+    if (lay.cyclic)
+        tmp.fillCyclicTimes();
+    tmp.LoggerdatenStopp = tmp.Daten_T(lay.n);
+    if (progress)
+        progress(100);
+
+    res = readTail(reader, tmp, lay, res);
+    if (res.status != BmdReadResult::Ok)
+        return res;
     tmp.DatenVorhanden = true;
     set = std::move(tmp);
-    res.status = BmdReadResult::Ok;
     return res;
+}
+
+BmdReadResult readBmdInfo(QIODevice& in, BmdInfo& info)
+{
+    Reader reader(in);
+    MeasurementDataSet tmp;
+    Layout lay;
+    BmdReadResult res = readHeader(reader, tmp, lay, false);
+    if (res.status != BmdReadResult::Ok)
+        return res;
+    info.records = lay.n;
+    if (lay.cyclic) {
+        info.first = MeasurementDataSet::cyclicTime(tmp.LoggerdatenStart, tmp.DatenZykluszeit, 0);
+        info.last = MeasurementDataSet::cyclicTime(tmp.LoggerdatenStart, tmp.DatenZykluszeit, lay.n - 1);
+    } else {
+        char t[8];
+        if (!reader.readAt(headerSize, t, 8))
+            return failed(res, FileError::pastEnd());
+        info.first = getDouble(t, 0);
+        if (!reader.readAt(headerSize + (static_cast<qint64>(lay.n) - 1) * lay.perRecord, t, 8))
+            return failed(res, FileError::pastEnd());
+        info.last = getDouble(t, 0);
+    }
+    res = readTail(reader, tmp, lay, res);
+    if (res.status != BmdReadResult::Ok)
+        return res;
+    info.set = std::move(tmp);
+    return res;
+}
+
+BmdReadResult loadBmdInfo(const QString& path, BmdInfo& info)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        BmdReadResult res;
+        res.status = BmdReadResult::Failed;
+        res.error = file.exists() ? FileError::fromDevice(file) : FileError{53, QStringLiteral("File not found")};
+        return res;
+    }
+    return readBmdInfo(file, info);
 }
 
 BmdReadResult loadBmd(const QString& path, MeasurementDataSet& set, const ProgressFn& progress)

@@ -70,4 +70,17 @@ struct BmdReadResult {
 BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& progress = {});
 BmdReadResult loadBmd(const QString& path, MeasurementDataSet& set, const ProgressFn& progress = {});
 
+// What a summary of a file needs without its records: the set's description
+// (channels, instrument, comment, L-Id texts; no records), the record count
+// and the first and last timestamps. The same checks as a full read, apart
+// from reading the values.
+struct BmdInfo {
+    MeasurementDataSet set;
+    int32_t records = 0;
+    double first = 0;
+    double last = 0;
+};
+BmdReadResult readBmdInfo(QIODevice& in, BmdInfo& info);
+BmdReadResult loadBmdInfo(const QString& path, BmdInfo& info);
+
 } // namespace kxdata

@@ -110,12 +110,15 @@ void MeasurementDataSet::setDaten_Y(int32_t channel, int32_t index, double value
     ++revision_;
 }
 
+double MeasurementDataSet::cyclicTime(double start, int32_t cycleSeconds, int64_t index)
+{
+    return (start * 86400.0 + static_cast<double>(index) * static_cast<double>(cycleSeconds)) / 86400.0;
+}
+
 void MeasurementDataSet::fillCyclicTimes()
 {
-    const double start = LoggerdatenStart * 86400.0;
-    const double step = static_cast<double>(DatenZykluszeit);
     for (size_t i = 0; i < times_.size(); ++i)
-        times_[i] = (start + static_cast<double>(i) * step) / 86400.0;
+        times_[i] = cyclicTime(LoggerdatenStart, DatenZykluszeit, static_cast<int64_t>(i));
 }
 
 const DataChannel& MeasurementDataSet::channel(int c) const

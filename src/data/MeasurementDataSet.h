@@ -131,6 +131,8 @@ public:
     double LoggerdatenStopp = 0;
     // Timestamps of equally spaced records from the start and the interval.
     void fillCyclicTimes();
+    // The timestamp of record index + 1 of equally spaced records.
+    static double cyclicTime(double start, int32_t cycleSeconds, int64_t index);
 
     // ---- per data channel (1..K) ------------------------------------------
     const DataChannel& channel(int c) const;

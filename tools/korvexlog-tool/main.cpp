@@ -105,9 +105,8 @@ void error(const QString& text)
     std::fprintf(stderr, "korvexlog-tool: %s\n", text.toLocal8Bit().constData());
 }
 
-bool load(const QString& path, MeasurementDataSet& set, BmdReadResult& res)
+bool checkRead(const QString& path, const BmdReadResult& res)
 {
-    res = loadBmd(path, set);
     if (res.status == BmdReadResult::UnknownFormat) {
         error(QStringLiteral("%1: not a measurement data file or a newer format version").arg(path));
         return false;
@@ -119,17 +118,26 @@ bool load(const QString& path, MeasurementDataSet& set, BmdReadResult& res)
     return true;
 }
 
+bool load(const QString& path, MeasurementDataSet& set, BmdReadResult& res)
+{
+    res = loadBmd(path, set);
+    return checkRead(path, res);
+}
+
 QString isoTime(RecordTimeText& times, double day)
 {
     return times.isoText(day).replace(QLatin1Char(' '), QLatin1Char('T'));
 }
 
+// Reads only what it prints: the header, the comment, the L-Id texts and
+// the first and last timestamps, not the records.
 int info(const QString& path)
 {
-    MeasurementDataSet set;
-    BmdReadResult res;
-    if (!load(path, set, res))
+    BmdInfo summary;
+    const BmdReadResult res = loadBmdInfo(path, summary);
+    if (!checkRead(path, res))
         return 1;
+    const MeasurementDataSet& set = summary.set;
     RecordTimeText times(regional::formats());
     QJsonObject o;
     o["file"] = QFileInfo(path).absoluteFilePath();
@@ -141,11 +149,11 @@ int info(const QString& path)
     o["instrumentIdHex"] = QStringLiteral("%1").arg(static_cast<uint32_t>(set.GeraeteID), 8, 16, QLatin1Char('0')).toUpper();
     o["instrumentType"] = set.P_LoggerTyp;
     o["dataChannels"] = set.DatenKanalzahl();
-    o["records"] = set.P_Daten_Datensaetze();
+    o["records"] = summary.records;
     o["cyclic"] = set.DatenZyklisch != 0;
     o["intervalSeconds"] = set.DatenZykluszeit;
-    const double first = set.Daten_T(1);
-    const double last = set.Daten_T(set.P_Daten_Datensaetze());
+    const double first = summary.first;
+    const double last = summary.last;
     o["first"] = QJsonObject{{"iso", isoTime(times, first)}, {"dayNumber", first}};
     o["last"] = QJsonObject{{"iso", isoTime(times, last)}, {"dayNumber", last}};
     QJsonArray channels;
