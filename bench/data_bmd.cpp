@@ -20,8 +20,13 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/resource.h>
+#include <vector>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -255,6 +260,136 @@ void PeakMemoryWhileReading(benchmark::State& state)
     state.SetLabel(state.range(0) ? "cyclic" : "timestamps");
 }
 BENCHMARK(PeakMemoryWhileReading)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- The rows of the speed table, each as a ratio to its baseline ----
+// Each side runs a few times and the medians are compared, so that a busy
+// machine moves both alike.
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <typename F>
+double medianSeconds(int runs, F&& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        f();
+        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+    }
+    return medianOf(t);
+}
+
+struct ProcessTime {
+    double wall = 0;
+    double cpu = 0; // user + system of the child
+};
+
+// Runs a program with its output to /dev/null.
+ProcessTime runProcess(const std::vector<std::string>& argv)
+{
+    const auto a = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        std::vector<char*> args;
+        for (const std::string& s : argv)
+            args.push_back(const_cast<char*>(s.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    ProcessTime t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    t.cpu = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec * 1e-6;
+    return t;
+}
+
+ProcessTime medianProcess(int runs, const std::vector<std::string>& argv)
+{
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        const ProcessTime t = runProcess(argv);
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    return {medianOf(wall), medianOf(cpu)};
+}
+
+// Reading 1M x 8 into a data set against reading the file into a buffer
+// already in memory (goal: at most 3 times).
+void Table_ReadVsReusedBuffer(benchmark::State& state)
+{
+    QByteArray buf(fx().bytes, Qt::Uninitialized);
+    for (auto _ : state) {
+        const double base = medianSeconds(5, [&] {
+            QFile f(fx().file);
+            f.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(f.read(buf.data(), buf.size()));
+        });
+        const double ours = medianSeconds(5, [&] {
+            MeasurementDataSet s;
+            loadBmd(fx().file, s);
+            benchmark::DoNotOptimize(s.valueData());
+        });
+        state.counters["ours_ms"] = ours * 1e3;
+        state.counters["base_ms"] = base * 1e3;
+        state.counters["ratio"] = ours / base;
+    }
+}
+BENCHMARK(Table_ReadVsReusedBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// CSV export per date format: MB/s in process, and the whole korvexlog-tool
+// csv process (its CPU time) against the export in process (goal: at least
+// 300 MB/s, the process within 1.3 times).
+void Table_CsvExport(benchmark::State& state)
+{
+    const int mode = static_cast<int>(state.range(0));
+    ExportContext ctx = ExportContext::forProgram(QStringLiteral("/data/big.bmd"));
+    ExportSettings st;
+    st.dateFormat = mode == 1 ? -1 : 0;
+    st.dateFormatUnix = mode == 2 ? -1 : 0;
+    const QString path = fx().dir.filePath("table.csv");
+    const char* dateArg = mode == 0 ? "number" : mode == 1 ? "text" : "iso";
+    for (auto _ : state) {
+        const double inProcess = medianSeconds(3, [&] {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            exportCsv(fx().set, st, ctx, f);
+        });
+        const double bytes = static_cast<double>(QFileInfo(path).size());
+        const ProcessTime p = medianProcess(3, {KORVEX_TOOL, "csv", fx().file.toStdString(), path.toStdString(),
+                                                "--date", dateArg});
+        state.counters["MBps_in_process"] = bytes / inProcess / 1e6;
+        state.counters["MBps_process_cpu"] = bytes / p.cpu / 1e6;
+        state.counters["process_cpu_ratio"] = p.cpu / inProcess;
+    }
+    state.SetLabel(mode == 0 ? "date as number" : mode == 1 ? "date as text" : "date single column");
+}
+BENCHMARK(Table_CsvExport)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// korvexlog-tool info of the 64 MB file against cat of it, whole processes
+// (goal: at most 3 times, wall and CPU).
+void Table_InfoVsCat(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const ProcessTime cat = medianProcess(7, {"/bin/cat", fx().file.toStdString()});
+        const ProcessTime info = medianProcess(7, {KORVEX_TOOL, "info", fx().file.toStdString()});
+        state.counters["wall_ratio"] = info.wall / cat.wall;
+        state.counters["cpu_ratio"] = info.cpu / std::max(cat.cpu, 1e-4);
+        state.counters["info_ms"] = info.wall * 1e3;
+        state.counters["cat_ms"] = cat.wall * 1e3;
+    }
+}
+BENCHMARK(Table_InfoVsCat)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,8 +16,11 @@
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -223,8 +226,86 @@ void BM_SeriesAdd(benchmark::State& state)
     }
 }
 
+// ---- The rows of the speed table, each as a ratio to its baseline ----
+// Both sides run a few times and their medians are compared, so that a busy
+// machine moves both alike.
+template <typename F>
+double medianSeconds(int runs, F&& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        f();
+        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Full redraw of 15 x 1,000,000 points against a bare QCustomPlot replot of
+// the same data (goal: at most 0.25 times).
+void Table_FullRedrawVsBare(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.diagram->ZoomAll();
+    for (auto _ : state) {
+        const double base = medianSeconds(5, [&] { f.bare.replot(QCustomPlot::rpImmediateRefresh); });
+        const double ours = medianSeconds(5, [&] { f.diagram->redrawNow(); });
+        state.counters["ours_ms"] = ours * 1e3;
+        state.counters["bare_ms"] = base * 1e3;
+        state.counters["ratio"] = ours / base;
+    }
+}
+
+// SeriesAdd of one series of 1,000,000 points, the ZoomAll the host calls
+// after it and the first redraw, against a bare QCustomPlot replot of that
+// series alone (goal: at most 1 time).
+void Table_SeriesAddAndFirstRedrawVsBare(benchmark::State& state)
+{
+    const Data& d = data();
+    Fixture& f = fixture();
+    QCustomPlot bare;
+    bare.resize(f.diagram->chart().widget()->size());
+    {
+        QVector<QCPGraphData> v(Points);
+        for (int i = 0; i < Points; ++i)
+            v[i] = QCPGraphData(d.x[i], d.y[0][i]);
+        bare.addGraph()->data()->set(v, true);
+    }
+    bare.rescaleAxes();
+    bare.show();
+    QWidget host;
+    host.setWindowTitle("bench");
+    Diagram diagram(&host);
+    diagram.setTimeZoneDeactivated(true);
+    host.resize(1000, 640);
+    diagram.resize(1000, 640);
+    host.show();
+    QApplication::processEvents();
+    const QVariant x = QVariant::fromValue(d.x), y = QVariant::fromValue(d.y[0]);
+    for (auto _ : state) {
+        const double base = medianSeconds(5, [&] { bare.replot(QCustomPlot::rpImmediateRefresh); });
+        std::vector<double> t;
+        for (int i = 0; i < 5; ++i) {
+            const auto a = std::chrono::steady_clock::now();
+            diagram.SeriesAdd("Logger", 0, 1, 1, Points, x, y, "°C", "Temperature", false, 0, 0);
+            diagram.ZoomAll();
+            diagram.redrawNow();
+            t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+            diagram.SeriesDelete(1, 1);
+        }
+        std::sort(t.begin(), t.end());
+        const double ours = t[t.size() / 2];
+        state.counters["ours_ms"] = ours * 1e3;
+        state.counters["bare_ms"] = base * 1e3;
+        state.counters["ratio"] = ours / base;
+    }
+}
+
 } // namespace
 
+BENCHMARK(Table_FullRedrawVsBare)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Table_SeriesAddAndFirstRedrawVsBare)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQCustomPlotReplot)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_DiagramRedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_DiagramRedrawOnePercent)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();

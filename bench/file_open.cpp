@@ -1,0 +1,127 @@
+// File -> Open of a 1,000,000 x 8 .bmd in the program: from the command
+// until the window has painted the first page of its grid (the file read,
+// the window built, the number formats, the grid's first rows, the paint),
+// as DatenDateiOeffnen runs it under the main window.
+#include "data/BmdFile.h"
+#include "data/DataFileCommands.h"
+#include "data/DataGridView.h"
+#include "data/DataTexts.h"
+#include "devicewindow/frm_QDM.h"
+#include "platform/UiServices.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace kxdata;
+
+namespace {
+
+constexpr int kRecords = 1000000;
+constexpr int kChannels = 8;
+
+// Nothing may wait for a person during a benchmark.
+class QuietUi : public ui::UiServices {
+public:
+    ui::Answer message(QWidget*, const QString&, ui::Icon, const QString&, ui::Buttons) override
+    {
+        return ui::Answer::Ok;
+    }
+    std::optional<QString> openFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    bool choosePrinter(QWidget*, QPrinter*) override { return false; }
+    int execDialog(QDialog*) override { return 0; }
+    void setBusyPointer(bool) override {}
+    // As the program's own services do.
+    void processEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
+    void paintPending() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50); }
+};
+
+QString writeFile(const QTemporaryDir& dir)
+{
+    MeasurementDataSet s;
+    s.reset(kChannels, kRecords);
+    s.setGeraeteKanalzahl(kChannels);
+    s.GeraeteID = 0x33700A15;
+    s.DatenZyklisch = -1;
+    s.DatenZykluszeit = 10;
+    s.LoggerdatenStart = 45000.0;
+    for (int c = 1; c <= kChannels; ++c) {
+        s.channel(c).DatenEinheitCode = 1;
+        s.channel(c).DatenMessart = QStringLiteral("%1: Temperatur").arg(c);
+    }
+    double* v = s.valueData();
+    for (int r = 0; r < kRecords; ++r)
+        for (int c = 0; c < kChannels; ++c)
+            v[static_cast<size_t>(r) * kChannels + c] = std::round((20.0 + 5.0 * std::sin(r * 0.001 + c)) * 100) / 100;
+    s.valuesChanged();
+    s.fillCyclicTimes();
+    s.LoggerdatenStopp = s.Daten_T(kRecords);
+    s.DatenVorhanden = true;
+    const QString path = dir.filePath("big.bmd");
+    saveBmd(s, path);
+    return path;
+}
+
+void BM_FileOpenUntilFirstGridPage(benchmark::State& state)
+{
+    QuietUi quiet;
+    ui::install(&quiet);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir);
+    appState() = AppState{};
+    shellHooks().createDeviceWindow = [](int i) -> QWidget* { return new devicewindow::frm_QDM(i); };
+    registry().reset();
+    auto mdi = std::make_unique<MDI>();
+    mdi->resize(1200, 900);
+    mdi->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        DatenDateiOeffnen(path);
+        // The paint of the shown window, its grid's first page included.
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        for (int i = 1; i < registry().deviceCount(); ++i) {
+            if (auto* w = dynamic_cast<devicewindow::frm_QDM*>(registry().device(i))) {
+                registry().DeviceSlot[i].Unsaved = 0;
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                    sub->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    mdi->hide();
+    mdi.reset();
+    ui::install(nullptr);
+}
+BENCHMARK(BM_FileOpenUntilFirstGridPage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setTextProvider(TextProvider{[](int32_t) { return QStringLiteral("°C"); },
+                                 [](int32_t) { return QStringLiteral("Temperatur"); },
+                                 [](double) { return QStringLiteral("Fehler"); },
+                                 [](int32_t) { return QStringLiteral("QDM"); }});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
