@@ -82,7 +82,7 @@ void BM_FileOpenUntilFirstGridPage(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = writeFile(dir);
     appState() = AppState{};
-    shellHooks().createDeviceWindow = [](int i) -> QWidget* { return new devicewindow::frm_QDM(i); };
+    shellHooks().createDeviceWindow = [](int i) -> QWidget* { return new frm_QDM(i); };
     registry().reset();
     auto mdi = std::make_unique<MDI>();
     mdi->resize(1200, 900);
@@ -94,7 +94,7 @@ void BM_FileOpenUntilFirstGridPage(benchmark::State& state)
         QCoreApplication::processEvents();
         state.PauseTiming();
         for (int i = 1; i < registry().deviceCount(); ++i) {
-            if (auto* w = dynamic_cast<devicewindow::frm_QDM*>(registry().device(i))) {
+            if (auto* w = dynamic_cast<frm_QDM*>(registry().device(i))) {
                 registry().DeviceSlot[i].Unsaved = 0;
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
                     sub->close();
