@@ -15,4 +15,13 @@ namespace kxdata {
 // `write` fills the device and returns an error to abandon the file.
 FileError writeFileAtomically(const QString& path, const std::function<FileError(QIODevice&)>& write);
 
+// The same for a file that must not exist yet: nothing already there is
+// ever replaced. When `path` exists (also when it appeared while writing)
+// the result has `exists` set and nothing is left behind.
+struct NewFileResult {
+    FileError error;
+    bool exists = false;
+};
+NewFileResult writeNewFileAtomically(const QString& path, const std::function<FileError(QIODevice&)>& write);
+
 } // namespace kxdata

@@ -79,6 +79,19 @@ void MeasurementDataSet::appendRecord(double day, const double* values)
     formatsRevision_ = revision_;
 }
 
+void MeasurementDataSet::dropFirstRecords(int32_t recordCount)
+{
+    if (recordCount <= 0)
+        return;
+    const size_t n = std::min(static_cast<size_t>(recordCount), times_.size());
+    const size_t k = channels_.size();
+    times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(n));
+    values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(n * k));
+    if (!times_.empty())
+        LoggerdatenStart = times_.front();
+    ++revision_;
+}
+
 double MeasurementDataSet::Daten_T(int32_t index) const
 {
     if (index < 1 || index > P_Daten_Datensaetze())

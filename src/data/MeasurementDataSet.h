@@ -111,6 +111,9 @@ public:
     // values alone, so a long recording pays the same for every record.
     // Throws std::bad_alloc when memory is short.
     void appendRecord(double day, const double* values);
+    // Drops the first `recordCount` records (those saved before); the start
+    // becomes the time of the first record kept.
+    void dropFirstRecords(int32_t recordCount);
 
     double Daten_T(int32_t index) const;
     double Daten_Y(int32_t channel, int32_t index) const;

@@ -3,7 +3,6 @@
 #include "devicelink/BusHelpers.h"
 #include "devicelink/ChannelValue.h"
 #include "ordalink/Ordalink.h"
-#include "platform/DayNumber.h"
 #include "platform/RegionalFormats.h"
 #include "shell/AppState.h"
 #include "shell/Formatting.h"
@@ -73,13 +72,6 @@ LiveValues readLiveValues(int16_t base, kxdata::MeasurementDataSet& set, int row
     return out;
 }
 
-QString clockText(double day)
-{
-    const QDateTime dt = daynumber::toDateTimeUtc(day);
-    const auto& rf = regional::formats();
-    return dt.date().toString(rf.shortDateFormat) + QStringLiteral(", ") + dt.time().toString(rf.longTimeFormat);
-}
-
 QString Messbereich(const kxdata::MeasurementDataSet& set, int channel)
 {
     const kxdata::InstrumentChannel& ch = set.instrumentChannel(channel);
@@ -98,72 +90,6 @@ QString DatenAnzeigebereich(const kxdata::MeasurementDataSet& set)
                      shortestNumber(ch.KanalBereichMax) + QLatin1Char(' ') + set.DatenEinheit(i);
     }
     return lines.join(QStringLiteral("\r\n"));
-}
-
-ClockRefresh::Outcome ClockRefresh::run(int16_t base, logger::LoggerState& state, ClockView& view)
-{
-    if (base == 0) {
-        view.setClockPanelVisible(false);
-        return NoInstrument;
-    }
-    view.setClockPanelVisible(true);
-    double d = 0;
-    int32_t lv = 0;
-    int16_t status = request(base, 233, d, lv);
-    if (status == ordalink::kNotSupported) {
-        view.setSetClockButtonVisible(false);
-        view.setClockText(T(1705));
-        view.setRecordCountText(QStringLiteral("---"));
-        return NoClock;
-    }
-    if (status == ordalink::kNoAnswer || status == ordalink::kNotFound)
-        return Lost;
-    if (status != 0) {
-        view.setClockText(appState().ErrorPrefix + QString::number(status));
-        view.setRecordCountText(QStringLiteral("---"));
-        view.readLoggerState();
-        return ClockError;
-    }
-    view.setClockText(clockText(d));
-    view.setSetClockButtonVisible(true);
-    ++EchtzeitZaehler;
-
-    if (EchtzeitZaehler % 2 == 0) {
-        lv = 0;
-        status = request(base, 228, d, lv);
-        if (status == ordalink::kNotFound)
-            return Lost;
-        if (status != 0 || lv < 0) {
-            view.setRecordCountText(QStringLiteral("---"));
-        } else {
-            if (lv != state.Info_Datensaetze) {
-                state.Info_Datensaetze = lv;
-                view.readLoggerState();
-                state.AufzeichnungslisteGueltig = 0;
-            }
-            if (state.LoggerMehrfach != 0) {
-                int32_t free = 0;
-                status = request(base, 261, d, free);
-                if (status < 0) {
-                    view.setRecordCountText(QStringLiteral("---"));
-                } else {
-                    state.LoggerFrei = free;
-                    view.setRecordCountText(QString::number(state.Info_Datensaetze) + QStringLiteral(" (") +
-                                            QString::number(state.LoggerFrei) + QLatin1Char(' ') + T(1937) +
-                                            QLatin1Char(')'));
-                }
-            } else {
-                state.LoggerFrei = state.LoggerKapazitaet - state.Info_Datensaetze;
-                view.setRecordCountText(QString::number(state.Info_Datensaetze) + QStringLiteral(" (") + T(1936) +
-                                        QString::number(state.LoggerKapazitaet) + QLatin1Char(')'));
-            }
-        }
-    }
-    if (EchtzeitZaehler >= 7) {
-        EchtzeitZaehler = 0;
-        view.readLoggerState();
-    }
-    return Ok;
 }
 
 } // namespace devicewindow

@@ -3,6 +3,7 @@
 // window's instrument tab, free of widgets so tests drive it on the demo bus.
 
 #include "data/MeasurementDataSet.h"
+#include "logger/ClockRefresh.h"
 #include "logger/LoggerState.h"
 
 #include <QString>
@@ -28,9 +29,6 @@ struct LiveValues {
 // and refreshes the channel's codes and texts in `set`.
 LiveValues readLiveValues(int16_t base, kxdata::MeasurementDataSet& set, int rowLimit);
 
-// Short date, ", " and long time in the user's formats.
-QString clockText(double day);
-
 // Range of instrument channel `channel`: min "..", max, a blank and the unit
 // text of the data channel's unit code.
 QString Messbereich(const kxdata::MeasurementDataSet& set, int channel);
@@ -38,34 +36,10 @@ QString Messbereich(const kxdata::MeasurementDataSet& set, int channel);
 // lines joined by CR LF.
 QString DatenAnzeigebereich(const kxdata::MeasurementDataSet& set);
 
-// What the clock refresh shows; the device window implements it.
-class ClockView {
-public:
-    virtual ~ClockView() = default;
-    virtual void setClockPanelVisible(bool visible) = 0;
-    virtual void setClockText(const QString& text) = 0;
-    virtual void setSetClockButtonVisible(bool visible) = 0;
-    virtual void setRecordCountText(const QString& text) = 0;
-    // Reads the whole logger state and shows it.
-    virtual void readLoggerState() = 0;
-};
-
-// The clock and counter refresh run on every timer tick: the clock on every
-// run, the record count on every second run and the full logger state on
-// every seventh.
-class ClockRefresh {
-public:
-    enum Outcome {
-        NoInstrument, // a data file window or a lost instrument: nothing read
-        NoClock,      // the instrument has no clock
-        ClockError,   // the clock read failed otherwise
-        Ok,
-        Lost,         // the instrument stopped answering
-    };
-
-    Outcome run(int16_t base, logger::LoggerState& state, ClockView& view);
-
-    int16_t EchtzeitZaehler = 0;
-};
+// The clock and counter refresh also serves windowless read-outs; it lives
+// with the logger.
+using logger::ClockView;
+using logger::ClockRefresh;
+using logger::clockText;
 
 } // namespace devicewindow

@@ -19,6 +19,7 @@ namespace logger {
 namespace {
 
 constexpr int16_t kCodeParameterWrite = 160;
+constexpr int16_t kCodeSetInterval = 226;
 constexpr int16_t kCodeLoggerCommand = 227;
 constexpr int16_t kCodeStatus = 229;
 constexpr int16_t kCodeSelect = 238;
@@ -140,6 +141,41 @@ void LoggerDeactivate(ILoggerWindow& w)
         return;
     }
     LeseLoggerzustand(w);
+}
+
+int16_t LoggerModusSetzen(ILoggerWindow& w, bool cyclic, int32_t interval, QWidget* parent)
+{
+    const int16_t base = w.Basisadresse();
+    Request r;
+    int16_t st = r.send(base, kCodeParameterWrite, 51, cyclic ? 1 : 0);
+    int16_t failed = st < 0 ? st : 0;
+    if (st < 0)
+        ui::message(parent, buslink::BusStatusText(st), ui::Icon::Warning,
+                    w.loggerCaption() + QStringLiteral(": ") + T(1025));
+    if (cyclic) {
+        r.lv = interval;
+        st = r.send(base, kCodeSetInterval);
+        const QString title = w.loggerCaption() + QStringLiteral(": ") + T(1026);
+        if (st == ordalink::kValueChanged) {
+            // The instrument answers with the interval it took.
+            ui::message(parent, buslink::BusStatusText(st) + QStringLiteral(": ") + CycleTimeText(r.lv),
+                        ui::Icon::Information, title);
+        } else if (st < 0) {
+            ui::message(parent, buslink::BusStatusText(st), ui::Icon::Information, title);
+            if (failed == 0)
+                failed = st;
+        }
+    }
+    return failed;
+}
+
+int16_t LoggerAufzeichnungStarten(ILoggerWindow& w, QWidget* parent, const QString& title)
+{
+    Request r;
+    const int16_t st = r.send(w.Basisadresse(), kCodeLoggerCommand, 0, kCommandStart);
+    if (st < 0)
+        ui::message(parent, buslink::BusStatusText(st), ui::Icon::Warning, title);
+    return st;
 }
 
 void AufzeichnungslisteFuellen(ILoggerWindow& w)

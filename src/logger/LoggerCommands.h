@@ -22,6 +22,16 @@ void LoggerClear(ILoggerWindow& w);
 void LoggerStore(ILoggerWindow& w);
 void LoggerDeactivate(ILoggerWindow& w);
 
+// The start steps for one instrument: the recording mode (and for cyclic
+// mode the interval) set, failures reported with the window caption and
+// text 1025 or 1026 as title; an interval the instrument changed (-44) is
+// reported with the interval it took. Returns the first negative status of
+// the mode and interval requests, or 0 (-44 counts as taken).
+int16_t LoggerModusSetzen(ILoggerWindow& w, bool cyclic, int32_t interval, QWidget* parent);
+// Starts a cyclic recording (one record of a manual logger); a failure is
+// reported titled `title`. Returns the status.
+int16_t LoggerAufzeichnungStarten(ILoggerWindow& w, QWidget* parent, const QString& title);
+
 // Fills loggerState().Aufzeichnungsliste from the instrument (when it is not
 // valid) and marks the recording last read. Refused while a read-out runs.
 void AufzeichnungslisteFuellen(ILoggerWindow& w);

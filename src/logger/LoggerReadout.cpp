@@ -12,7 +12,6 @@
 #include "shell/Texts.h"
 #include "shell/frm_WaitProgress.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <new>
@@ -100,8 +99,8 @@ private:
 // every access after a yield first checks `alive()`.
 class Readout {
 public:
-    Readout(ILoggerWindow& w, ReadoutProgress& progress)
-        : w_(w), s_(w.loggerState()), progress_(progress), guard_(w.loggerParent()),
+    Readout(ILoggerWindow& w, ReadoutProgress& progress, ReadoutOutcome& outcome)
+        : w_(w), s_(w.loggerState()), progress_(progress), outcome_(outcome), guard_(w.loggerParent()),
           hadWidget_(w.loggerParent() != nullptr)
     {
     }
@@ -122,6 +121,7 @@ private:
     ILoggerWindow& w_;
     LoggerState& s_;
     ReadoutProgress& progress_;
+    ReadoutOutcome& outcome_;
     QPointer<QWidget> guard_;
     bool hadWidget_;
     int16_t base_ = 0;
@@ -160,6 +160,7 @@ void Readout::readLidTexts()
 
 int16_t Readout::reportError(const QString& text)
 {
+    outcome_.kind = ReadoutOutcome::Failed;
     if (progressShown_)
         progress_.end();
     progressShown_ = false;
@@ -182,6 +183,7 @@ void Readout::emptyDataSet()
 
 void Readout::cut(int32_t kept)
 {
+    outcome_.kind = kept > 0 ? ReadoutOutcome::Cut : ReadoutOutcome::Failed;
     kxdata::MeasurementDataSet& d = w_.dataSet();
     s_.Info_Datensaetze = kept;
     // The start as taken when the read-out began: a clock refresh that runs
@@ -213,6 +215,7 @@ int16_t Readout::readCyclic(int32_t n)
             if (!alive())
                 return kReadDone;
             if (st != 0) {
+                outcome_.status = st;
                 cut(first);
                 if (first > 0) {
                     // Keep the complete blocks, but don't let the cut pass
@@ -313,6 +316,8 @@ void Readout::describeChannels(bool multi)
 
 void Readout::finishRead(int32_t n, bool multi)
 {
+    if (outcome_.kind == ReadoutOutcome::NotRead)
+        outcome_.kind = ReadoutOutcome::Full;
     kxdata::MeasurementDataSet& d = w_.dataSet();
     describeChannels(multi);
     d.ZahlenformateBestimmen();
@@ -330,7 +335,7 @@ void Readout::finishRead(int32_t n, bool multi)
     w_.showReadoutData();
     if (multi)
         s_.Info_Datensaetze = n;
-    QApplication::beep();
+    ui::services().beep();
 }
 
 int16_t Readout::run(int16_t& nr)
@@ -388,7 +393,7 @@ int16_t Readout::run(int16_t& nr)
         if (nr == -1)
             nr = static_cast<int16_t>(s_.Aufzeichnungen - 1);
         if (nr < 0 || nr > s_.Aufzeichnungen - 1) {
-            QApplication::beep();
+            ui::services().beep();
             return kReadDone;
         }
         st = r.send(base_, kCodeSelect, 0, nr);
@@ -397,7 +402,7 @@ int16_t Readout::run(int16_t& nr)
         s_.GeleseneAufzeichnung = static_cast<int16_t>(r.lv);
         st = LeseLoggerFileInfo(w_);
         if (st < 0 || s_.Info_Datensaetze < 1) {
-            QApplication::beep();
+            ui::services().beep();
             return kReadDone;
         }
     } else {
@@ -407,6 +412,7 @@ int16_t Readout::run(int16_t& nr)
     }
 
     const int32_t n = s_.Info_Datensaetze;
+    outcome_.expected = n;
     if (n > kMaxDatensaetze) {
         ui::message(w_.loggerParent(),
                     kxdata::errorMessageText(kxdata::FileError::badCounts(QString::number(n))),
@@ -508,7 +514,8 @@ void DiagrammeAktualisieren(int slot)
             dw->updateSeriesOfDevice(slot);
 }
 
-int16_t LeseLoggerspeicher(ILoggerWindow& w, int16_t& aufzeichnungNr, ReadoutProgress* progress)
+int16_t LeseLoggerspeicher(ILoggerWindow& w, int16_t& aufzeichnungNr, ReadoutProgress* progress,
+                           ReadoutOutcome* outcome)
 {
     LoggerState& s = w.loggerState();
     QPointer<QWidget> guard(w.loggerParent());
@@ -516,7 +523,10 @@ int16_t LeseLoggerspeicher(ILoggerWindow& w, int16_t& aufzeichnungNr, ReadoutPro
     s.LeseLaeuft = -1;
     // A recording on the PC of this instrument waits for the read-out.
     const buslink::InstrumentClaim claim(w.Basisadresse(), buslink::ClaimReason::LoggerReadout);
-    Readout readout(w, progress ? *progress : defaultReadoutProgress());
+    ReadoutOutcome scratch;
+    ReadoutOutcome& out = outcome ? *outcome : scratch;
+    out = ReadoutOutcome{};
+    Readout readout(w, progress ? *progress : defaultReadoutProgress(), out);
     const int16_t result = readout.run(aufzeichnungNr);
     if (hadWidget && guard.isNull())
         return result;

@@ -45,10 +45,25 @@ public:
 
 ReadoutProgress& defaultReadoutProgress();
 
+// How a read-out ended, for callers that act on it (the unattended
+// read-out writes and clears only after a full one).
+struct ReadoutOutcome {
+    enum Kind {
+        NotRead, // refused before anything was read (the data set is as it was, or emptied)
+        Full,    // every record of the recording is in the data set
+        Cut,     // cancelled or a block failed: only the complete blocks are kept
+        Failed,  // nothing kept (first block or a manual record failed, or cancelled in block 1)
+    };
+    Kind kind = NotRead;
+    int32_t expected = 0; // records the recording holds
+    int16_t status = 0;   // bus status of the failed block, 0 when none
+};
+
 // Reads recording `aufzeichnungNr` (0-based; -1 the newest; only used for
 // multi-recording loggers) into the window's data set. Returns kReadDone
 // (also when nothing was read), kNoChannel or kReadError.
-int16_t LeseLoggerspeicher(ILoggerWindow& w, int16_t& aufzeichnungNr, ReadoutProgress* progress = nullptr);
+int16_t LeseLoggerspeicher(ILoggerWindow& w, int16_t& aufzeichnungNr, ReadoutProgress* progress = nullptr,
+                           ReadoutOutcome* outcome = nullptr);
 
 // Reads `count` values from `address` starting at record `first` (cyclic:
 // code 224, one value per record; manual: code 260, value 1 the time and

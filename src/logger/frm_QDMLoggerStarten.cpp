@@ -27,8 +27,6 @@ namespace {
 constexpr int16_t kCodePresence = 0;
 constexpr int16_t kCodeParameterWrite = 160;
 constexpr int16_t kCodeInterval = 225;
-constexpr int16_t kCodeSetInterval = 226;
-constexpr int16_t kCodeLoggerCommand = 227;
 constexpr int16_t kCodeRecordCount = 228;
 constexpr int16_t kCodeStatus = 229;
 
@@ -302,40 +300,13 @@ void frm_QDMLoggerStarten::btn_Ok_Click()
             if (ILoggerWindow* w = tickedWindow(i))
                 LoggerDeactivate(*w);
     } else {
-        for (int i = 0; i < listedCount(); ++i) {
-            ILoggerWindow* w = tickedWindow(i);
-            if (!w)
-                continue;
-            const int16_t base = w->Basisadresse();
-            Request r;
-            int16_t st = r.send(base, kCodeParameterWrite, 51, m == kCyclic ? 1 : 0);
-            if (st < 0)
-                ui::message(this, buslink::BusStatusText(st), ui::Icon::Warning,
-                            w->loggerCaption() + QStringLiteral(": ") + T(1025));
-            if (m == kCyclic) {
-                r.lv = interval;
-                st = r.send(base, kCodeSetInterval);
-                const QString title = w->loggerCaption() + QStringLiteral(": ") + T(1026);
-                if (st == ordalink::kValueChanged) {
-                    // The instrument answers with the interval it took.
-                    ui::message(this, buslink::BusStatusText(st) + QStringLiteral(": ") + CycleTimeText(r.lv),
-                                ui::Icon::Information, title);
-                } else if (st < 0) {
-                    ui::message(this, buslink::BusStatusText(st), ui::Icon::Information, title);
-                }
-            }
-        }
-        if (m == kCyclic) {
-            for (int i = 0; i < listedCount(); ++i) {
-                ILoggerWindow* w = tickedWindow(i);
-                if (!w)
-                    continue;
-                Request r;
-                const int16_t st = r.send(w->Basisadresse(), kCodeLoggerCommand, 0, 6);
-                if (st < 0)
-                    ui::message(this, buslink::BusStatusText(st), ui::Icon::Warning, windowTitle());
-            }
-        }
+        for (int i = 0; i < listedCount(); ++i)
+            if (ILoggerWindow* w = tickedWindow(i))
+                LoggerModusSetzen(*w, m == kCyclic, interval, this);
+        if (m == kCyclic)
+            for (int i = 0; i < listedCount(); ++i)
+                if (ILoggerWindow* w = tickedWindow(i))
+                    LoggerAufzeichnungStarten(*w, this, windowTitle());
     }
     for (int i = 0; i < listedCount(); ++i)
         if (ILoggerWindow* w = tickedWindow(i))

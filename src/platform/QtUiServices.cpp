@@ -167,4 +167,9 @@ void QtUiServices::paintPending()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
 }
 
+void QtUiServices::beep()
+{
+    QApplication::beep();
+}
+
 } // namespace ui

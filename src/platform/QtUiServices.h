@@ -18,6 +18,7 @@ public:
     void setBusyPointer(bool busy) override;
     void processEvents() override;
     void paintPending() override;
+    void beep() override;
 
 private:
     int busyDepth_ = 0;

@@ -49,6 +49,8 @@ public:
     // changed, what a closed dialog uncovered) without taking user input, for
     // operations that offer no Cancel and can't let the user in between steps.
     virtual void paintPending() = 0;
+    // The short signal that ends a read-out; nothing where no one listens.
+    virtual void beep() {}
 };
 
 // The installed services. Never null: a Qt implementation is installed by

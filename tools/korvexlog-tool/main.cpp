@@ -437,6 +437,8 @@ int printReport(const QStringList& args)
 
 } // namespace
 
+int readoutCommand(const QStringList& args);
+
 int main(int argc, char** argv)
 {
     // The print command draws with the program's fonts and may host a
@@ -463,6 +465,8 @@ int main(int argc, char** argv)
         return printReport(args);
     if (command == "record")
         return recordCommand(args);
+    if (command == "readout")
+        return readoutCommand(args); // ReadoutCommand.cpp
     if (command == "info" && args.size() == 1)
         return info(args[0]);
     if (command == "csv")
