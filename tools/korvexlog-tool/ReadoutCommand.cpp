@@ -256,6 +256,7 @@ int readoutCommand(const QStringList& args)
         return readoutUsage(QStringLiteral("--restart works only with --stop-running"));
 
     texts::setLanguageOffset(texts::offsetForLanguageCode(language.isEmpty() ? settings::languageCode() : language));
+    appState().ErrorPrefix = texts::T(1702) + QLatin1Char(' ');
     ReadoutConsole console;
     ui::install(&console);
     struct Restore {
