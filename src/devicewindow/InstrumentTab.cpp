@@ -103,11 +103,7 @@ int16_t InstrumentTab::LeseGeraeteInfo(int16_t base, InstrumentInfo& info)
     const int16_t status = readInstrumentInfo(base, data_->GeraeteKanalzahl(), info);
     if (status != 0)
         return status;
-    data_->setGeraeteKanalzahl(static_cast<int>(info.channels.size()));
-    for (int i = 0; i < static_cast<int>(info.channels.size()); ++i)
-        data_->instrumentChannel(i + 1) = info.channels[static_cast<size_t>(i)];
-    data_->GeraeteID = info.GeraeteID;
-    data_->P_LoggerTyp = info.P_LoggerTyp;
+    applyInstrumentInfo(info, *data_);
     return 0;
 }
 

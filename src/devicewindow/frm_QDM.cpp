@@ -632,16 +632,8 @@ void frm_QDM::forgetInstrument()
 
 void frm_QDM::setGeraeteKanalzahl(int16_t count)
 {
-    const devicewindow::ChannelCount c = devicewindow::acceptChannelCount(0, count);
-    if (!c.ok || c.count == data_.GeraeteKanalzahl())
-        return;
-    std::vector<kxdata::InstrumentChannel> keep;
-    for (int i = 1; i <= data_.GeraeteKanalzahl(); ++i)
-        keep.push_back(data_.instrumentChannel(i));
-    data_.setGeraeteKanalzahl(c.count);
-    for (int i = 0; i < static_cast<int>(keep.size()) && i < c.count; ++i)
-        data_.instrumentChannel(i + 1) = keep[static_cast<size_t>(i)];
-    KanalListeAufbauen();
+    if (logger::adoptChannelCount(data_, count))
+        KanalListeAufbauen();
 }
 
 void frm_QDM::setKanalDezimalstellen(int k, int32_t decimals)

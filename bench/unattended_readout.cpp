@@ -1,0 +1,197 @@
+// korvexlog-tool readout of 8 loggers of 64,000 records on 4 channels on the
+// demo bus: search, identity load, read-out, .bmd written, flushed, read
+// back and compared, for every logger. The bus calls of the first run are
+// recorded and replayed on their own, so the tool's own work (everything but
+// bus time) can be read off as a share of the total:
+// own_share_pct = (total - bus) / total, in CPU time of this thread (the
+// machine may be shared; waiting for the disk is neither).
+
+#include "logger/UnattendedReadout.h"
+#include "ordalink/DemoBus.h"
+#include "shell/AppState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLoggers = 8;
+constexpr int kRecords = 64000;
+
+QByteArray loggersJson()
+{
+    QByteArray instruments;
+    for (int i = 0; i < kLoggers; ++i) {
+        if (i)
+            instruments += ',';
+        instruments += QStringLiteral(R"({"address":%1,"identity":"0x332002%2","channels":[
+   {"kind":1,"unit":1,"decimals":2,"range":[-100,2000],"value":20,"swing":5,"period":86400,"noise":0.1},
+   {"kind":2,"unit":3,"decimals":2,"range":[-100,2000],"value":50,"swing":10,"period":86400,"noise":0.1},
+   {"kind":3,"unit":1,"decimals":2,"range":[-100,2000],"value":10,"swing":3,"period":86400,"noise":0.1},
+   {"kind":10,"unit":10,"decimals":2,"range":[-100,2000],"value":1013,"swing":6,"period":86400,"noise":0.1}],
+  "logger":{"mode":"cyclic","interval":10,"capacity":64000,"recordings":[{"records":%3}]}})")
+                           .arg(1 + 4 * i)
+                           .arg(i + 10, 2, 10, QLatin1Char('0'))
+                           .arg(kRecords)
+                           .toUtf8();
+    }
+    return R"({"ports":[1],"clock":{"start":"2024-03-01T12:00:00","running":false},"instruments":[)" + instruments +
+           "]}";
+}
+
+double threadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// See bench/logger_readout.cpp: code elsewhere may leave the upper halves of
+// the vector registers dirty, which slows the simulated instruments' SSE
+// code unevenly; cleared before every call, in the run and in the replay.
+inline void cleanVectorState()
+{
+#if defined(__x86_64__)
+    asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
+// Forwards to the demo bus and records the requests of the first run, to be
+// replayed on their own: the time of the replay is the bus time.
+class RecordingBus : public ordalink::Bus {
+public:
+    explicit RecordingBus(ordalink::DemoBus* d) : d_(d) {}
+    struct Call {
+        int16_t address, code;
+        int32_t lv;
+        double d0;
+        bool text;
+    };
+    bool recording = true;
+    std::vector<Call> calls;
+
+    int16_t OLOpenCom(int16_t p, int32_t b, int16_t bits) override { return d_->OLOpenCom(p, b, bits); }
+    void OLCloseCom() override { d_->OLCloseCom(); }
+    int16_t OLSysinit(int16_t m) override { return d_->OLSysinit(m); }
+    int32_t OLReadID(int16_t p) override { return d_->OLReadID(p); }
+    int16_t OLReadAddress(int16_t p) override { return d_->OLReadAddress(p); }
+    int16_t OLTransmit(int16_t a, int16_t c, int16_t& u, double* v, int32_t& lv) override
+    {
+        if (recording)
+            calls.push_back({a, c, lv, v[0], false});
+        cleanVectorState();
+        return d_->OLTransmit(a, c, u, v, lv);
+    }
+    int16_t OLTransmitString(int16_t a, int16_t c, int16_t& u, char* b, int32_t& lv) override
+    {
+        if (recording)
+            calls.push_back({a, c, lv, 0, true});
+        cleanVectorState();
+        return d_->OLTransmitString(a, c, u, b, lv);
+    }
+    void GetUnit(int16_t c, char* b) override { d_->GetUnit(c, b); }
+    void GetMeasurement(int16_t c, char* b) override { d_->GetMeasurement(c, b); }
+    void GetType(int32_t i, char* b) override { d_->GetType(i, b); }
+    void GetErrorMessageRet(int16_t s, char* b) override { d_->GetErrorMessageRet(s, b); }
+    void GetErrorMessageFL(double v, char* b) override { d_->GetErrorMessageFL(v, b); }
+    int16_t GetVersionNumber() override { return d_->GetVersionNumber(); }
+    void SetAdditionalDelay(int32_t d) override { d_->SetAdditionalDelay(d); }
+    void SearchForComPorts(int16_t* p, int16_t& c) override { d_->SearchForComPorts(p, c); }
+    int16_t ConvertIntsToDate(int32_t a, int32_t b, double& d) override { return d_->ConvertIntsToDate(a, b, d); }
+
+    double replay()
+    {
+        std::vector<double> buffer(ordalink::kValueBufferSize);
+        std::vector<char> text(4096);
+        const double t0 = threadSeconds();
+        for (const Call& c : calls) {
+            int16_t u = 0;
+            int32_t lv = c.lv;
+            buffer[0] = c.d0;
+            cleanVectorState();
+            if (c.text)
+                d_->OLTransmitString(c.address, c.code, u, text.data(), lv);
+            else
+                d_->OLTransmit(c.address, c.code, u, buffer.data(), lv);
+        }
+        return threadSeconds() - t0;
+    }
+
+private:
+    ordalink::DemoBus* d_;
+};
+
+void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
+{
+    auto demo = std::make_unique<ordalink::DemoBus>(nullptr);
+    QString error;
+    if (!demo->loadJson(loggersJson(), QStringLiteral("bench"), &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    ordalink::DemoBus* d = demo.get();
+    auto recorder = std::make_unique<RecordingBus>(d);
+    RecordingBus* bus = recorder.get();
+    std::unique_ptr<ordalink::Bus> keep = std::move(demo);
+    ordalink::install(std::move(recorder));
+
+    double total = 0, wall = 0;
+    int files = 0;
+    bool first = true;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        appState() = AppState{};
+        appState().ComPort = 1;
+        bus->recording = first;
+        first = false;
+        logger::UnattendedOptions o;
+        o.outDir = dir.path();
+        int written = 0;
+        logger::UnattendedReadout r(o, [](const QString&) {}, [&](const logger::ReadoutFile& f) {
+            written += f.records == kRecords ? 1 : 0;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const double t0 = threadSeconds();
+        const int result = r.run();
+        total += threadSeconds() - t0;
+        wall += static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        if (result != 0 || written != kLoggers) {
+            state.SkipWithError("read-out incomplete");
+            break;
+        }
+        files += written;
+    }
+    const double n = static_cast<double>(state.iterations());
+    bus->recording = false;
+    appState() = AppState{};
+    const double busTime = bus->replay();
+    const double perRun = total / n;
+    state.counters["total_ms"] = perRun * 1e3;
+    state.counters["wall_ms"] = wall / n * 1e3;
+    state.counters["bus_ms"] = busTime * 1e3;
+    state.counters["own_ms"] = (perRun - busTime) * 1e3;
+    state.counters["own_share_pct"] = (perRun - busTime) / perRun * 100.0;
+    state.counters["bus_calls"] = static_cast<double>(bus->calls.size());
+    state.counters["files"] = files / n;
+    ordalink::install(nullptr);
+}
+BENCHMARK(BM_ToolReadout8Loggers64000x4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
