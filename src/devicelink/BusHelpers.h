@@ -28,6 +28,11 @@ QString DeviceTypeName(int32_t identity);
 QString ByteBufferText(const char* buffer, int size = 256);
 // BusVersionText() comes from shell/BusVersion.h.
 
+// The status says the instrument cannot be reached at all (interface not
+// open, no answer, not found): asking it again in the same operation only
+// repeats the failure.
+inline bool isConnectionLost(int16_t status) { return status == -20 || status == -22 || status == -23; }
+
 constexpr double kErrorMarkerLimit = 99999999.0;
 inline bool isErrorMarker(double v) { return v > kErrorMarkerLimit; }
 

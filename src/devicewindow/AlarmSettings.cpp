@@ -165,6 +165,11 @@ void AlarmSettings::AlarmeAnzeigen()
 int16_t AlarmSettings::AlarmLesen(int16_t index, bool refresh)
 {
     Q_UNUSED(refresh); // the view adds a block the first time it is shown
+    return readBlock(index, true);
+}
+
+int16_t AlarmSettings::readBlock(int16_t index, bool report)
+{
     const AlarmInstrument inst = instrument();
     const int k = AlarmKanal(index);
     if (inst.base == 0 || k < 1 || k > static_cast<int>(inst.channels.size()))
@@ -181,8 +186,9 @@ int16_t AlarmSettings::AlarmLesen(int16_t index, bool refresh)
     b.unit = ch.KanalEinheit;
     b.decimals = ch.KanalDezimalstellen;
     const int16_t a = b.address;
-    auto fail = [this](int16_t status) {
-        warn(buslink::BusStatusText(status));
+    auto fail = [this, report](int16_t status) {
+        if (report)
+            warn(buslink::BusStatusText(status));
         return status;
     };
 
@@ -259,7 +265,8 @@ int16_t AlarmSettings::AlarmLesen(int16_t index, bool refresh)
     return index;
 }
 
-int16_t AlarmSettings::AlarmgrenzenSchreiben(int16_t index, const QString& minText, const QString& maxText)
+int16_t AlarmSettings::AlarmgrenzenSchreiben(int16_t index, const QString& minText, const QString& maxText,
+                                             AlarmField edited)
 {
     const AlarmBlock* b = block(index);
     if (reading_ || writing_ || !b || !(b->minShown && b->minEditable && b->maxShown && b->maxEditable))
@@ -283,15 +290,30 @@ int16_t AlarmSettings::AlarmgrenzenSchreiben(int16_t index, const QString& minTe
 
     // Whatever went wrong, the instrument may now hold other limits than the
     // boxes show (opened to the measuring range, one of the two written):
-    // read the block again and say so.
-    auto fail = [&](int16_t status) -> int16_t {
-        if (AlarmLesen(index, true) == index) {
+    // read the block again. Only a read that worked may be called what the
+    // instrument holds; otherwise its limits are unknown and the alarm may be
+    // off in effect, which the user must hear plainly. The focus goes back
+    // to the offending box once the block is shown again.
+    auto fail = [&](int16_t status, AlarmField offending) -> int16_t {
+        QString text = buslink::BusStatusText(status) + QLatin1Char('\n');
+        if (readBlock(index, false) == index) {
             if (const AlarmBlock* now = block(index)) {
                 minLast_[static_cast<size_t>(index)] = now->min;
                 maxLast_[static_cast<size_t>(index)] = now->max;
             }
+            text += T(1734);
+        } else {
+            // Nothing known was written: leaving the boxes writes them again.
+            minLast_[static_cast<size_t>(index)] = std::numeric_limits<double>::quiet_NaN();
+            maxLast_[static_cast<size_t>(index)] = std::numeric_limits<double>::quiet_NaN();
+            view_.markLimitsUnknown(index, T(1631));
+            text += T(1630);
         }
-        warn(buslink::BusStatusText(status) + QLatin1Char('\n') + T(1734));
+        // Before the box (which hands the focus back to where it was when it
+        // closes) and after it (a window manager may not).
+        view_.focusField(index, offending);
+        warn(text);
+        view_.focusField(index, offending);
         return 0;
     };
 
@@ -301,19 +323,17 @@ int16_t AlarmSettings::AlarmgrenzenSchreiben(int16_t index, const QString& minTe
     double first = ch.KanalBereichMin, second = ch.KanalBereichMax;
     int16_t s = writeLimit(a, reversed ? kWriteMax : kWriteMin, first);
     if (!accepted(s))
-        return fail(s);
+        return fail(s, edited);
     s = writeLimit(a, reversed ? kWriteMin : kWriteMax, second);
     if (!accepted(s))
-        return fail(s);
+        return fail(s, edited);
 
     // Upper before lower: the instrument never sees a lower limit above the
     // upper one.
     double taken = upper;
     s = writeLimit(a, kWriteMax, taken);
-    if (!accepted(s)) {
-        view_.focusField(index, AlarmField::Max);
-        return fail(s);
-    }
+    if (!accepted(s))
+        return fail(s, AlarmField::Max);
     if (s == ordalink::kValueChanged) {
         view_.setFieldText(index, AlarmField::Max, FormatByDecimals(taken, decimals));
         view_.focusField(index, AlarmField::Max);
@@ -324,10 +344,8 @@ int16_t AlarmSettings::AlarmgrenzenSchreiben(int16_t index, const QString& minTe
 
     taken = lower;
     s = writeLimit(a, kWriteMin, taken);
-    if (!accepted(s)) {
-        view_.focusField(index, AlarmField::Min);
-        return fail(s);
-    }
+    if (!accepted(s))
+        return fail(s, AlarmField::Min);
     if (s == ordalink::kValueChanged) {
         view_.setFieldText(index, AlarmField::Min, FormatByDecimals(taken, decimals));
         view_.focusField(index, AlarmField::Min);
@@ -335,6 +353,8 @@ int16_t AlarmSettings::AlarmgrenzenSchreiben(int16_t index, const QString& minTe
     }
     minLast_[static_cast<size_t>(index)] = taken;
     blocks_[static_cast<size_t>(index)].min = taken;
+    // Both limits are known again.
+    view_.markLimitsUnknown(index, QString());
     return -1;
 }
 

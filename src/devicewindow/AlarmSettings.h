@@ -69,6 +69,10 @@ public:
     virtual void showBlock(int index, const AlarmBlock& b) = 0;
     virtual void setFieldText(int index, AlarmField f, const QString& text) = 0;
     virtual void focusField(int index, AlarmField f) = 0;
+    // After a failed write whose re-read failed too: the block's boxes show
+    // what was typed, not what the instrument holds. `note` says so on the
+    // block until it is shown again or written; an empty note removes it.
+    virtual void markLimitsUnknown(int index, const QString& note) = 0;
 };
 
 class AlarmSettings {
@@ -87,8 +91,10 @@ public:
     // bus status of a failed request (already reported).
     int16_t AlarmLesen(int16_t index, bool refresh);
     // Writes both limits of block `index` as typed: -1 written or nothing to
-    // do, 0 refused or failed.
-    int16_t AlarmgrenzenSchreiben(int16_t index, const QString& minText, const QString& maxText);
+    // do, 0 refused or failed. `edited` is the box the user left: it keeps
+    // the focus when the write fails before either new limit was sent.
+    int16_t AlarmgrenzenSchreiben(int16_t index, const QString& minText, const QString& maxText,
+                                  AlarmField edited = AlarmField::Max);
     void AlarmVerzoegerungSchreiben(int16_t index, const QString& text);
     // Clicks on a block's alarm switch and horn box (`ticked`: the new state).
     void alarmSwitchClicked(int16_t index, bool ticked);
@@ -111,6 +117,8 @@ private:
         return index >= 0 && index < static_cast<int>(v.size()) ? static_cast<double>(v[static_cast<size_t>(index)]) : 0;
     }
     bool known(int index) const;
+    // AlarmLesen; `report` false leaves a failure to the caller's message.
+    int16_t readBlock(int16_t index, bool report);
     AlarmInstrument instrument() const;
     void warn(const QString& text) const;
     void inform(const QString& text) const;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
@@ -58,6 +59,14 @@ AlarmBlockWidget::AlarmBlockWidget(int index, QWidget* parent) : QWidget(parent)
     lbl_AlarmDelay = named(new QLabel(this), "lbl_AlarmDelay", index);
     txb_AlarmDelay = named(new QLineEdit(this), "txb_AlarmDelay", index);
     lbl_minute = named(new QLabel(QStringLiteral("min"), this), "lbl_minute", index);
+    lbl_AlarmUnbekannt = named(new QLabel(this), "lbl_AlarmUnbekannt", index);
+    lbl_AlarmUnbekannt->setWordWrap(true);
+    {
+        QPalette p = lbl_AlarmUnbekannt->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        lbl_AlarmUnbekannt->setPalette(p);
+        lbl_AlarmUnbekannt->setFont(bold);
+    }
 
     const std::pair<QLineEdit*, AlarmField> fields[] = {
         {txb_MinAlarm, AlarmField::Min}, {txb_MaxAlarm, AlarmField::Max}, {txb_AlarmDelay, AlarmField::Delay}};
@@ -89,6 +98,7 @@ AlarmBlockWidget::AlarmBlockWidget(int index, QWidget* parent) : QWidget(parent)
     g->addWidget(lbl_Unit2, 3, 2);
     g->addWidget(lbl_AlarmHupe, 3, 4);
     g->addWidget(chk_AlarmHupe, 3, 5);
+    g->addWidget(lbl_AlarmUnbekannt, 4, 0, 1, 8);
     g->setColumnMinimumWidth(2, twips(this, 500));
     g->setColumnMinimumWidth(3, twips(this, 300));
     g->setColumnStretch(7, 1);
@@ -120,9 +130,12 @@ void AlarmBlockWidget::hideAll()
 
 void AlarmBlockWidget::show(const AlarmBlock& b)
 {
-    hideAll();
+    // Each control is shown or hidden as it should end up, never hidden on
+    // the way: a box that keeps the focus through a re-read must not lose it.
     lbl_AlarmKanal->setText(b.heading);
     lbl_AlarmKanal->show();
+    lbl_AlarmUnbekannt->hide();
+    lbl_AlarmUnbekannt->clear();
     setAccessibleName(b.heading);
     for (QWidget* w : {static_cast<QWidget*>(chk_AlarmAn), static_cast<QWidget*>(txb_MinAlarm),
                        static_cast<QWidget*>(txb_MaxAlarm), static_cast<QWidget*>(txb_AlarmDelay),
@@ -131,37 +144,53 @@ void AlarmBlockWidget::show(const AlarmBlock& b)
     if (b.switchShown) {
         chk_AlarmAn->setChecked(b.on);
         chk_AlarmAn->setEnabled(b.switchEditable);
-        chk_AlarmAn->show();
     }
+    chk_AlarmAn->setVisible(b.switchShown);
     if (b.minShown) {
         lbl_Unit2->setText(b.unit);
         txb_MinAlarm->setText(b.minText());
         txb_MinAlarm->setEnabled(b.minEditable);
-        for (QWidget* w : {static_cast<QWidget*>(lbl_Unit2), static_cast<QWidget*>(txb_MinAlarm),
-                           static_cast<QWidget*>(lbl_AlarmMin)})
-            w->show();
     }
+    for (QWidget* w : {static_cast<QWidget*>(lbl_Unit2), static_cast<QWidget*>(txb_MinAlarm),
+                       static_cast<QWidget*>(lbl_AlarmMin)})
+        w->setVisible(b.minShown);
     if (b.maxShown) {
         lbl_Unit1->setText(b.unit);
         txb_MaxAlarm->setText(b.maxText());
         txb_MaxAlarm->setEnabled(b.maxEditable);
-        for (QWidget* w : {static_cast<QWidget*>(lbl_Unit1), static_cast<QWidget*>(txb_MaxAlarm),
-                           static_cast<QWidget*>(lbl_AlarmMax)})
-            w->show();
     }
+    for (QWidget* w : {static_cast<QWidget*>(lbl_Unit1), static_cast<QWidget*>(txb_MaxAlarm),
+                       static_cast<QWidget*>(lbl_AlarmMax)})
+        w->setVisible(b.maxShown);
     if (b.delayShown) {
         txb_AlarmDelay->setText(b.delayText());
         txb_AlarmDelay->setEnabled(b.delayEditable);
-        for (QWidget* w : {static_cast<QWidget*>(lbl_minute), static_cast<QWidget*>(lbl_AlarmDelay),
-                           static_cast<QWidget*>(txb_AlarmDelay)})
-            w->show();
     }
+    for (QWidget* w : {static_cast<QWidget*>(lbl_minute), static_cast<QWidget*>(lbl_AlarmDelay),
+                       static_cast<QWidget*>(txb_AlarmDelay)})
+        w->setVisible(b.delayShown);
     if (b.hornShown) {
         chk_AlarmHupe->setChecked(b.horn);
         chk_AlarmHupe->setEnabled(true);
-        chk_AlarmHupe->show();
-        lbl_AlarmHupe->show();
     }
+    chk_AlarmHupe->setVisible(b.hornShown);
+    lbl_AlarmHupe->setVisible(b.hornShown);
+}
+
+void AlarmBlockWidget::markUnknown(const QString& note)
+{
+    if (note.isEmpty()) {
+        lbl_AlarmUnbekannt->hide();
+        lbl_AlarmUnbekannt->clear();
+        for (QWidget* w : {static_cast<QWidget*>(txb_MinAlarm), static_cast<QWidget*>(txb_MaxAlarm)})
+            w->setAccessibleDescription(lbl_AlarmKanal->text());
+        return;
+    }
+    lbl_AlarmUnbekannt->setText(note);
+    lbl_AlarmUnbekannt->setAccessibleName(note);
+    lbl_AlarmUnbekannt->show();
+    for (QWidget* w : {static_cast<QWidget*>(txb_MinAlarm), static_cast<QWidget*>(txb_MaxAlarm)})
+        w->setAccessibleDescription(lbl_AlarmKanal->text() + QStringLiteral(" - ") + note);
 }
 
 // ---- the tab ---------------------------------------------------------------------
@@ -189,6 +218,8 @@ AlarmTab::AlarmTab(QWidget* parent) : QWidget(parent), settings_(*this)
 
 void AlarmTab::AlarmeAnzeigen()
 {
+    writePendingEdits();
+    ++generation_;
     settings_.AlarmeAnzeigen();
     emit wantsWidth(wantedWidth());
 }
@@ -197,6 +228,27 @@ int AlarmTab::wantedWidth() const
 {
     return scroll_->widget()->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
            2 * scroll_->frameWidth() + 4;
+}
+
+void AlarmTab::writePendingEdits()
+{
+    // The rebuild hides the boxes before a focus change could write them:
+    // what the user typed is written now, block by block, or it would be
+    // lost (or a queued write would send what the rebuilt boxes show).
+    for (AlarmBlockWidget* b : blocks_) {
+        const auto index = static_cast<int16_t>(b->index());
+        if (!settings_.block(index))
+            continue;
+        const bool minTyped = !b->txb_MinAlarm->isHidden() && b->txb_MinAlarm->isModified();
+        const bool maxTyped = !b->txb_MaxAlarm->isHidden() && b->txb_MaxAlarm->isModified();
+        if (minTyped || maxTyped)
+            settings_.AlarmgrenzenSchreiben(index, b->txb_MinAlarm->text(), b->txb_MaxAlarm->text(),
+                                            maxTyped ? AlarmField::Max : AlarmField::Min);
+        if (!b->txb_AlarmDelay->isHidden() && b->txb_AlarmDelay->isModified())
+            settings_.AlarmVerzoegerungSchreiben(index, b->txb_AlarmDelay->text());
+        for (QLineEdit* box : {b->txb_MinAlarm, b->txb_MaxAlarm, b->txb_AlarmDelay})
+            box->setModified(false);
+    }
 }
 
 void AlarmTab::setInstrumentSource(std::function<AlarmInstrument()> source)
@@ -291,6 +343,12 @@ void AlarmTab::focusField(int index, AlarmField f)
         box->setFocus(Qt::OtherFocusReason);
 }
 
+void AlarmTab::markLimitsUnknown(int index, const QString& note)
+{
+    if (AlarmBlockWidget* b = blockWidget(index))
+        b->markUnknown(note);
+}
+
 bool AlarmTab::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
@@ -313,13 +371,15 @@ bool AlarmTab::eventFilter(QObject* watched, QEvent* event)
     }
     if (!write)
         return QWidget::eventFilter(watched, event);
-    auto run = [this, index, f, block = QPointer<AlarmBlockWidget>(b)] {
-        if (!block)
+    auto run = [this, index, f, block = QPointer<AlarmBlockWidget>(b), generation = generation_] {
+        // A rebuild in between wrote what was typed; the boxes now show the
+        // instrument's values, which are not the user's to send.
+        if (!block || generation != generation_)
             return;
         if (f == AlarmField::Delay)
             settings_.AlarmVerzoegerungSchreiben(index, block->txb_AlarmDelay->text());
         else
-            settings_.AlarmgrenzenSchreiben(index, block->txb_MinAlarm->text(), block->txb_MaxAlarm->text());
+            settings_.AlarmgrenzenSchreiben(index, block->txb_MinAlarm->text(), block->txb_MaxAlarm->text(), f);
     };
     if (event->type() == QEvent::FocusOut)
         // After the focus has moved: the write may put it back into a box.

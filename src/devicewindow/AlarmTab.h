@@ -29,6 +29,7 @@ public:
     // Every control hidden, the heading empty.
     void hideAll();
     void show(const AlarmBlock& b);
+    void markUnknown(const QString& note);
 
     QLabel* lbl_AlarmKanal = nullptr;
     QCheckBox* chk_AlarmAn = nullptr;
@@ -43,6 +44,9 @@ public:
     QLabel* lbl_AlarmDelay = nullptr;
     QLineEdit* txb_AlarmDelay = nullptr;
     QLabel* lbl_minute = nullptr;
+    // Shown while the instrument's limits are unknown (a failed write that
+    // could not be read back); the boxes then show what was typed.
+    QLabel* lbl_AlarmUnbekannt = nullptr;
 
 private:
     int index_;
@@ -56,7 +60,8 @@ public:
     AlarmSettings& settings() { return settings_; }
     void setInstrumentSource(std::function<AlarmInstrument()> source);
     void SetzeTexte();
-    // Rebuilds the tab from the instrument (the tab was clicked).
+    // Rebuilds the tab from the instrument (the tab was chosen). What was
+    // typed and not yet written is written first.
     void AlarmeAnzeigen();
     // Width the tab needs to show its blocks without scrolling sideways.
     int wantedWidth() const;
@@ -74,6 +79,7 @@ public:
     void showBlock(int index, const AlarmBlock& b) override;
     void setFieldText(int index, AlarmField f, const QString& text) override;
     void focusField(int index, AlarmField f) override;
+    void markLimitsUnknown(int index, const QString& note) override;
 
 signals:
     // The blocks grew: the window may widen to `pixels` for the tab.
@@ -85,11 +91,15 @@ protected:
 private:
     AlarmBlockWidget* addBlock();
     QLineEdit* field(int index, AlarmField f) const;
+    void writePendingEdits();
 
     AlarmSettings settings_;
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     std::vector<AlarmBlockWidget*> blocks_;
+    // Counts the rebuilds: a write queued by a focus change before a rebuild
+    // must not send what the rebuilt boxes show.
+    int generation_ = 0;
 };
 
 } // namespace devicewindow

@@ -1,6 +1,7 @@
 #include "devicewindow/CalibrationHistory.h"
 
 #include "data/AtomicFile.h"
+#include "devicelink/BusHelpers.h"
 #include "data/FileDialogs.h"
 #include "data/FileError.h"
 #include "logger/LoggerState.h"
@@ -174,26 +175,49 @@ CalibrationHistory::Outcome CalibrationHistory::load(int16_t base, int32_t ident
     reportedEntries = lv;
     KalEintraege = std::clamp(reportedEntries, 0, kCalibrationHistoryMax);
     rows.clear();
+    entriesRead = 0;
     const CalibrationGroup group = calibrationGroup(identity);
+    int whole = 0;
     for (int i = 1; i <= KalEintraege; ++i) {
         CalibrationWords w{};
+        bool complete = true;
+        int16_t lost = 0;
         for (int k = 0; k < 8; ++k) {
             lv = 0;
             s = transmit(base, 8.0 * (i - 1) + 2 + k, lv);
-            if (s < 0)
-                ui::message(parent, QStringLiteral("Fehler ") + QString::number(s) + QStringLiteral(" bei ") +
-                                        QString::number(i),
-                            ui::Icon::None, T(1000));
+            if (s < 0) {
+                complete = false;
+                QString text = QStringLiteral("Fehler ") + QString::number(s) + QStringLiteral(" bei ") +
+                               QString::number(i);
+                if (buslink::isConnectionLost(s)) {
+                    // No more asking: one box for the rest, not one per word.
+                    lost = s;
+                    text += QLatin1Char('\n') + T(1632) + QLatin1Char(' ') + QString::number(i) +
+                            (i < KalEintraege ? QStringLiteral(" - ") + QString::number(KalEintraege) : QString());
+                }
+                ui::message(parent, text, ui::Icon::None, T(1000));
+                if (lost)
+                    break;
+                continue;
+            }
             w[static_cast<size_t>(k)] = static_cast<uint16_t>(lv & 0xFFFF);
         }
+        if (lost)
+            break;
+        if (progress)
+            progress(i * 100 / kCalibrationHistoryMax);
+        // An entry with a word missing would show made-up values as if the
+        // instrument had been calibrated so.
+        if (!complete)
+            continue;
         double day = 0;
         const bool dated = ordalink::bus().ConvertIntsToDate(w[1], w[0], day) == 0;
         QStringList row{padded(i, 2), dated ? logger::AllgemeinesDatumText(day) : QString()};
         row += calibrationValueCells(group, w);
         rows.push_back(row);
-        if (progress)
-            progress(i * 100 / kCalibrationHistoryMax);
+        ++whole;
     }
+    entriesRead = whole;
     if (reportedEntries > kCalibrationHistoryMax)
         ui::message(parent, T(1990) + QLatin1Char(' ') + QString::number(reportedEntries), ui::Icon::Information,
                     T(1000));

@@ -66,6 +66,8 @@ public:
     // Entries read (at most 16) and what the instrument reported.
     int32_t KalEintraege = 0;
     int32_t reportedEntries = 0;
+    // Entries whose eight words were all read: the rows shown.
+    int32_t entriesRead = 0;
     // One row per entry: number, date, then the group's value cells.
     std::vector<QStringList> rows;
 

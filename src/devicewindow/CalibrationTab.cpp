@@ -169,7 +169,7 @@ void CalibrationTab::btn_KalData_laden_Click()
     }
     if (outcome == CalibrationHistory::Outcome::Read) {
         showRows();
-        btn_KalData_saveFile->setEnabled(history_.KalEintraege >= 1);
+        btn_KalData_saveFile->setEnabled(history_.entriesRead >= 1);
     }
     frm_WaitProgress::closeInstance();
     ui::services().setBusyPointer(false);

@@ -17,6 +17,7 @@
 #include "shell/MainWindow.h"
 #include "shell/RecentFileMenu.h"
 #include "shell/Settings.h"
+#include "shell/SubWindowFit.h"
 #include "shell/Texts.h"
 #include "shell/frm_WaitProgress.h"
 
@@ -180,6 +181,12 @@ void frm_QDM::buildControls()
     }
 
     connect(Register, &QTabWidget::tabBarClicked, this, &frm_QDM::onTabClicked);
+    // However the alarm tab comes to the front (a click, Ctrl+Tab, the arrow
+    // keys on the tab bar), its blocks are read from the instrument.
+    connect(Register, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == TabAlarm)
+            alarmTab->AlarmeAnzeigen();
+    });
     Register->tabBar()->installEventFilter(this);
     Register->installEventFilter(this);
 }
@@ -236,9 +243,10 @@ void frm_QDM::widenForTab(int pixels)
     QMdiSubWindow* sub = subWindow();
     if (extra <= 0 || (sub && (sub->isMaximized() || sub->isMinimized())))
         return;
-    if (sub)
+    if (sub) {
         sub->resize(sub->width() + extra, sub->height());
-    else
+        shell::keepInsideArea(sub); // moved left, or narrower, rather than past the area's edge
+    } else
         resize(width() + extra, height());
 }
 
@@ -255,10 +263,12 @@ bool frm_QDM::tabVisible(Tab t) const
 
 void frm_QDM::onTabClicked(int index)
 {
-    if (index == TabAlarm) {
-        Register->setCurrentIndex(index);
+    // A click on the alarm tab while it is showing reads it again; any other
+    // way to it reads it through the change of the current tab.
+    if (index == TabAlarm && Register->currentIndex() == TabAlarm)
         alarmTab->AlarmeAnzeigen();
-    }
+    else if (index == TabAlarm)
+        Register->setCurrentIndex(index);
     if (index == TabAufzeichnungen && logger_.LeseLaeuft == 0) {
         Register->setCurrentIndex(index);
         loggerRecordingsTabClicked();
@@ -321,6 +331,7 @@ void frm_QDM::Form_Load()
             // 4. A data file window: the file is read once the window exists.
             data_.DatenVorhanden = true;
             instrumentTab->hideInstrumentPanels();
+            setTabVisible(TabAlarm, false); // no instrument to ask
             commentPanel->showLoadButton(true);
             layoutContents();
             resize(Register->sizeHint().width() + tw(100), height());

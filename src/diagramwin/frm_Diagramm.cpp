@@ -13,12 +13,14 @@
 #include "shell/MainWindow.h"
 #include "shell/RecentFileMenu.h"
 #include "shell/Settings.h"
+#include "shell/SubWindowFit.h"
 #include "shell/Texts.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -247,12 +249,13 @@ void frm_Diagramm::Form_Load()
         if (QMdiArea* area = sub->mdiArea()) {
             // The frame comes up at the size of its contents' hint, which is
             // far too small for a chart: a new diagram takes two thirds of the
-            // main window's area, at least 640 × 420.
+            // main window's area, at least 640 × 420, but never more than the
+            // area itself.
             const QSize room = area->viewport()->size();
             sub->resize(std::max(640, room.width() * 2 / 3), std::max(420, room.height() * 2 / 3));
-            // Kept inside the area where it fits.
-            sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
-                      std::max(0, std::min(sub->y(), room.height() - sub->height())));
+            shell::keepInsideArea(sub);
+            // The area places a new window once it is shown: checked again then.
+            QTimer::singleShot(0, sub, [sub] { shell::keepInsideArea(sub); });
             connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
                 if (w && w == sub && !closing_)
                     Form_Activate();

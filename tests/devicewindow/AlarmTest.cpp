@@ -4,16 +4,20 @@
 
 #include "WindowFixture.h"
 
+#include "data/DataFileCommands.h"
 #include "devicewindow/AlarmTab.h"
 #include "shell/Formatting.h"
+#include "support/Shots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 using namespace devicewindow;
 using texts::T;
@@ -46,6 +50,9 @@ struct AlarmTabTest : windowtest::WindowTest {
         ASSERT_TRUE(w);
         tab = w->alarmTab;
         emit w->Register->tabBarClicked(frm_QDM::TabAlarm);
+        // Focus moves only within the active window.
+        mdi->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
     }
     AlarmBlockWidget* block(int i) const { return tab->blockWidget(i); }
     ordalink::sim::Alarm& simAlarm(int channel) { return bus->instrument(1)->channels[size_t(channel) - 1].alarm; }
@@ -55,11 +62,18 @@ struct AlarmTabTest : windowtest::WindowTest {
                w->dataSet().instrumentChannel(channel).KanalMessart;
     }
     void pressEnter(QLineEdit* box) { QTest::keyClick(box, Qt::Key_Return); }
+    // Into the box, then out of it with the Tab key, as a user leaves it.
     void leave(QLineEdit* box)
     {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
-        QCoreApplication::processEvents();
+        if (QApplication::focusWidget() != box) {
+            box->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), box);
+        for (int i = 0; i < 2; ++i)
+            QCoreApplication::processEvents();
     }
 };
 
@@ -369,4 +383,174 @@ TEST_F(AlarmTabTest, DelayIsWrittenOnLeavingItsBox)
     EXPECT_EQ(simAlarm(1).delay, 7);
     EXPECT_EQ(ui.lastMessage()->text, buslink::BusStatusText(-5));
     EXPECT_EQ(ui.lastMessage()->icon, ui::Icon::Warning);
+}
+
+// ---- focus and tab changes driven as a user drives them ---------------------------
+
+namespace {
+
+struct AlarmFocusTest : AlarmTabTest {
+    void activate()
+    {
+        mdi->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    }
+    // Clicks into the box and types `text` over what it shows.
+    void typeInto(QLineEdit* box, const QString& text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    void clickTab(int index)
+    {
+        QTabBar* bar = w->Register->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(AlarmFocusTest, AFailedWriteKeepsTheFocusAndSaysOnlyWhatIsKnown)
+{
+    // Lower limit left with Tab while the plug is out: the write fails, and
+    // so does the read-back. Upper limit left with Shift+Tab while only its
+    // write fails: the read-back shows what the instrument holds.
+    struct Case {
+        const char* name;
+        bool pullPlug;
+        AlarmField edited;
+        const char* typed;
+        Qt::Key leaveBy;
+        int16_t status;
+        bool known;
+    };
+    const Case cases[] = {{"plug pulled", true, AlarmField::Min, "6", Qt::Key_Tab, -23, false},
+                          {"upper refused", false, AlarmField::Max, "25", Qt::Key_Backtab, -5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        openAlarmLogger();
+        activate();
+        AlarmBlockWidget* b = block(1);
+        QLineEdit* box = c.edited == AlarmField::Min ? b->txb_MinAlarm : b->txb_MaxAlarm;
+        typeInto(box, c.typed);
+        if (c.pullPlug)
+            bus->instrument(1)->pullPlug();
+        else
+            bus->instrument(1)->forceStatus(103, c.status, 1, 1, 25);
+        QTest::keyClick(box, c.leaveBy);
+        settle();
+
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the next keystroke goes into the offending box";
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  buslink::BusStatusText(c.status) + '\n' + T(c.known ? 1734 : 1630));
+        EXPECT_EQ(ui.messages[0].icon, ui::Icon::Warning);
+        EXPECT_EQ(b->lbl_AlarmUnbekannt->isHidden(), c.known);
+        if (c.known) {
+            // What the boxes show is what the instrument holds (opened to 0 .. 50).
+            EXPECT_EQ(b->txb_MaxAlarm->text(), "50.0");
+            EXPECT_EQ(simAlarm(1).max, 50);
+        } else {
+            EXPECT_EQ(b->lbl_AlarmUnbekannt->text(), T(1631));
+            EXPECT_EQ(box->text(), c.typed) << "the typed value stays for a second try";
+            shots::save(w->parentWidget(), QStringLiteral("device-alarm-limits-unknown-en"));
+            // Back on the bus: leaving the box writes what it shows, even
+            // though nothing was edited since, and the mark goes.
+            bus->instrument(1)->plugIn();
+            QTest::keyClick(box, Qt::Key_Tab);
+            settle();
+            EXPECT_EQ(simAlarm(1).min, 6);
+            EXPECT_EQ(simAlarm(1).max, 30);
+            EXPECT_TRUE(b->lbl_AlarmUnbekannt->isHidden());
+            EXPECT_EQ(ui.messages.size(), 1u);
+        }
+        w->close();
+    }
+}
+
+TEST_F(AlarmFocusTest, ClickingTheAlarmTabAgainWritesWhatWasTypedFirst)
+{
+    // Block 1 is rebuilt in place, block 2 is made anew: in neither may the
+    // typed limit be lost, nor may a queued write send the rebuilt values.
+    const struct { int block; int channel; AlarmField f; const char* typed; double min, max; } cases[] = {
+        {1, 1, AlarmField::Min, "7", 7, 30}, {2, 3, AlarmField::Max, "33", -5, 33}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        openAlarmLogger();
+        activate();
+        AlarmBlockWidget* b = block(c.block);
+        typeInto(c.f == AlarmField::Min ? b->txb_MinAlarm : b->txb_MaxAlarm, c.typed);
+        clickTab(frm_QDM::TabAlarm);
+        EXPECT_EQ(simAlarm(c.channel).min, c.min);
+        EXPECT_EQ(simAlarm(c.channel).max, c.max);
+        EXPECT_EQ(block(c.block)->txb_MinAlarm->text(), FormatByDecimals(c.min, 1));
+        EXPECT_EQ(block(c.block)->txb_MaxAlarm->text(), FormatByDecimals(c.max, 1));
+        // Nothing further goes to the instrument once the events have run.
+        const int64_t before = bus->transmitCount();
+        settle();
+        EXPECT_EQ(bus->transmitCount(), before);
+        EXPECT_TRUE(ui.messages.empty());
+        w->close();
+    }
+}
+
+TEST_F(AlarmFocusTest, EveryWayToTheAlarmTabReadsItOnce)
+{
+    useInstruments(kAlarmLogger);
+    w = open(1);
+    ASSERT_TRUE(w);
+    tab = w->alarmTab;
+    activate();
+    QTabBar* bar = w->Register->tabBar();
+    w->Register->setCurrentIndex(frm_QDM::TabKommentar);
+    int64_t before = bus->transmitCount();
+    clickTab(frm_QDM::TabAlarm);
+    const int64_t perRead = bus->transmitCount() - before;
+    ASSERT_GT(perRead, 0);
+    ASSERT_EQ(tab->settings().AlarmBlockzahl(), 4);
+
+    const struct { const char* name; std::function<void()> go; } ways[] = {
+        {"arrow key on the tab bar", [&] { QTest::keyClick(bar, Qt::Key_Right); }},
+        // (Ctrl+Tab belongs to the window area: it goes to the next window.)
+        {"the program choosing it", [&] { w->Register->setCurrentIndex(frm_QDM::TabAlarm); }},
+        {"click on the tab", [&] { clickTab(frm_QDM::TabAlarm); }},
+        {"click on the tab showing", [&] { clickTab(frm_QDM::TabAlarm); }},
+    };
+    double max = 40;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (std::string(way.name) != "click on the tab showing")
+            w->Register->setCurrentIndex(frm_QDM::TabKommentar);
+        simAlarm(1).max = ++max;
+        before = bus->transmitCount();
+        way.go();
+        settle();
+        EXPECT_EQ(w->Register->currentIndex(), frm_QDM::TabAlarm);
+        EXPECT_EQ(block(1)->txb_MaxAlarm->text(), FormatByDecimals(max, 1));
+        EXPECT_EQ(bus->transmitCount() - before, perRead);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(AlarmTabTest, ADataFileWindowHasNoAlarmTab)
+{
+    ASSERT_EQ(kxdata::DatenDateiOeffnen(QStringLiteral(KORVEX_FIXTURES_DIR "/bmd/cyclic_2ch.bmd")), 0);
+    frm_QDM* file = dynamic_cast<frm_QDM*>(registry().device(1));
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->tabVisible(frm_QDM::TabAlarm));
+    EXPECT_FALSE(file->Register->isTabVisible(frm_QDM::TabAlarm));
+    // An instrument's window keeps it.
+    useInstruments(kAlarmLogger);
+    frm_QDM* inst = open(1);
+    ASSERT_TRUE(inst);
+    EXPECT_TRUE(inst->Register->isTabVisible(frm_QDM::TabAlarm));
 }

@@ -12,10 +12,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace devicewindow;
 using texts::T;
@@ -110,6 +114,8 @@ struct CalibrationTabTest : windowtest::WindowTest {
 
 TEST_F(CalibrationTabTest, PhHistoryWithTwoEntriesIsShownAndSavedAsText)
 {
+    mdi->resize(1400, 900); // room for the window to grow
+    QCoreApplication::processEvents();
     frm_QDM* w = openFixture(3);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->tabVisible(frm_QDM::TabKalibrierung));
@@ -174,6 +180,29 @@ TEST_F(CalibrationTabTest, PhHistoryWithTwoEntriesIsShownAndSavedAsText)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(CalibrationTabTest, AWindowWideningForTheHistoryStaysInsideTheArea)
+{
+    mdi->resize(900, 600);
+    QCoreApplication::processEvents();
+    frm_QDM* w = openFixture(7); // oxygen: the widest history
+    ASSERT_TRUE(w);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(sub);
+    const QRect room = mdi->mdiArea()->viewport()->rect();
+    // Placed at the right edge of the area, as a user may leave it.
+    sub->move(room.width() - sub->width(), 0);
+    w->Register->setCurrentIndex(frm_QDM::TabKalibrierung);
+    w->btn_KalData_laden->click();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(room.contains(sub->geometry()))
+        << sub->x() << "+" << sub->width() << " in " << room.width();
+    // The "save to device" button is on the screen.
+    const QRect button(w->btn_CalInterval_speichern->mapTo(mdi->mdiArea()->viewport(), QPoint(0, 0)),
+                       w->btn_CalInterval_speichern->size());
+    EXPECT_TRUE(room.contains(button));
+}
+
 TEST_F(CalibrationTabTest, HistoryFileIsWindows1250WhileCzechIsTheLanguage)
 {
     windowtest::Language czech(3000);
@@ -234,9 +263,100 @@ TEST_F(CalibrationTabTest, AFailingWordIsReportedAndTheReadGoesOn)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Fehler -24 bei 2");
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::None);
-    EXPECT_EQ(w->grd_KalData->rowCount(), 2);
-    EXPECT_EQ(cell(w, 1, 2), "-2476.75 mV");
+    // Entry 2 lacks a word: it is not shown with made-up values.
+    ASSERT_EQ(w->grd_KalData->rowCount(), 1);
+    EXPECT_EQ(cell(w, 0, 0), "01");
     EXPECT_TRUE(w->btn_KalData_saveFile->isEnabled());
+    // The read went on after the failed word: the entry's last word was asked.
+    EXPECT_EQ(maxProgress(), 12);
+}
+
+TEST_F(CalibrationTabTest, ALostConnectionStopsTheReadWithOneMessage)
+{
+    // The plug goes after the bank, interval and count requests (4 answers)
+    // and `words` words of the history.
+    const struct { int words; int rows; QString rest; } cases[] = {
+        {8 + 3, 1, "2"},      // in entry 2 (of 2)
+        {3, 0, "1 - 2"},      // in entry 1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        ui.messages.clear();
+        frm_QDM* w = openFixture(3);
+        ASSERT_TRUE(w);
+        bus->instrument(3)->pullPlugAfter(248, 4 + c.words);
+        const int64_t before = bus->transmitCount();
+        w->btn_KalData_laden->click();
+        EXPECT_EQ(bus->transmitCount() - before, 4 + c.words + 1) << "no request after the first lost one";
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const int entry = c.words / 8 + 1;
+        EXPECT_EQ(ui.messages[0].text, QStringLiteral("Fehler -23 bei %1\n").arg(entry) + T(1632) + ' ' + c.rest);
+        ASSERT_EQ(w->grd_KalData->rowCount(), c.rows);
+        for (int r = 0; r < c.rows; ++r)
+            EXPECT_EQ(cell(w, r, 2), "-12.50 mV");
+        EXPECT_EQ(w->btn_KalData_saveFile->isEnabled(), c.rows > 0);
+        bus->instrument(3)->plugIn();
+        w->close();
+    }
+}
+
+TEST_F(CalibrationTabTest, EveryGroupIsDecodedByItsOwnRulesThroughTheTab)
+{
+    using G = CalibrationGroup;
+    const struct { int16_t address; G group; G other; int columns; } cases[] = {
+        {3, G::PH, G::Oxygen, 6}, {5, G::CellConstant, G::CellCorrection, 4}, {7, G::DissolvedOxygen, G::PH, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        frm_QDM* w = openFixture(c.address);
+        ASSERT_TRUE(w);
+        w->btn_KalData_laden->click();
+        ASSERT_EQ(w->grd_KalData->columnCount(), c.columns);
+        ASSERT_GT(w->grd_KalData->rowCount(), 0);
+        const std::vector<uint16_t>& bank = bus->instrument(c.address)->calibration.banks[2];
+        bool differs = false;
+        for (int r = 0; r < w->grd_KalData->rowCount(); ++r) {
+            CalibrationWords words{};
+            for (int k = 0; k < 8; ++k)
+                words[size_t(k)] = bank[size_t(8 * r + 2 + k)];
+            const QStringList expected = calibrationValueCells(c.group, words);
+            QStringList shown;
+            for (int col = 2; col < c.columns; ++col)
+                shown << cell(w, r, col);
+            EXPECT_EQ(shown, expected) << r;
+            differs = differs || calibrationValueCells(c.other, words) != expected;
+        }
+        EXPECT_TRUE(differs) << "the fixture must tell the groups apart";
+    }
+}
+
+TEST_F(CalibrationTabTest, AFailedSaveFromTheTabKeepsTheOldFile)
+{
+    frm_QDM* w = openFixture(3);
+    ASSERT_TRUE(w);
+    w->btn_KalData_laden->click();
+    const QString path = dir.filePath("history.txt");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old history\r\n");
+    }
+    // The write stops half way, as on a full disk (here: the file size limit).
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ui.fileNames.push_back(path);
+    w->btn_KalData_saveFile->click();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, T(1006));
+    EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old history\r\n"));
 }
 
 TEST_F(CalibrationTabTest, BankOrIntervalFailureStopsTheRead)
