@@ -175,9 +175,21 @@ void DataGridView::DatenGitterAufbauen()
                                      textWidthTwips(QString::number(set_->P_Daten_Datensaetze())))
         + 100;
     table_->verticalHeader()->setFixedWidth(pixels(numberTwips));
-    const double sampleDay = 36886.0 + (12 * 3600 + 22 * 60 + 22) / 86400.0;
-    table_->setColumnWidth(0, pixels(textWidthTwips(times.shortDate(sampleDay)) + 100));
-    table_->setColumnWidth(1, pixels(textWidthTwips(times.longTime(sampleDay)) + 100));
+    // Date and time columns hold the widest text the region's formats give
+    // (two-digit days and months, every month name, an afternoon hour), the
+    // cell's text margins and the grid line, and 100 twips of air.
+    const QFontMetrics fm = table_->fontMetrics();
+    const int cellPadding = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 1;
+    int dateWidth = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const double day = static_cast<double>(daynumber::epoch().daysTo(QDate(2088, month, 28)));
+        dateWidth = std::max(dateWidth, fm.horizontalAdvance(times.shortDate(day)));
+    }
+    int timeWidth = 0;
+    for (int hour : {0, 8, 12, 20, 23})
+        timeWidth = std::max(timeWidth, fm.horizontalAdvance(times.longTime(36886.0 + (hour * 3600 + 58 * 60 + 58) / 86400.0)));
+    table_->setColumnWidth(0, dateWidth + cellPadding + pixels(100));
+    table_->setColumnWidth(1, timeWidth + cellPadding + pixels(100));
     const int k = set_->DatenKanalzahl();
     for (int c = 1; c <= k; ++c) {
         int width = c <= static_cast<int>(kept.size()) ? twips(kept[static_cast<size_t>(c - 1)])

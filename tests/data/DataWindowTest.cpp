@@ -218,6 +218,39 @@ TEST_F(DataWindowTest, ErrorMarkerWidensItsColumn)
     EXPECT_LT(plain, widened);
 }
 
+// The date and time columns show every date and time of the region whole: the
+// cell's margins and the grid line come on top of the text.
+TEST_F(DataWindowTest, DateAndTimeColumnsHoldTheWidestFormsOfTheRegion)
+{
+    struct Case { const char* locale; const char* date; const char* time; };
+    const Case cases[] = {{"en_US", "MM/dd/yyyy", "hh:mm:ss AP"}, {"es_ES", "dd/MM/yyyy", "H:mm:ss"},
+                          {"fr_FR", "dd/MM/yyyy", "HH:mm:ss"},    {"de_DE", "dd.MM.yyyy", "HH:mm:ss"},
+                          {"cs_CZ", "dd.MM.yyyy", "H:mm:ss"},     {"fr_FR", "d MMMM yyyy", "HH:mm:ss"},
+                          {"en_US", "dd-MMM-yy", "h:mm:ss AP"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.date);
+        RegionalFormats f = RegionalFormats::fromLocale(QLocale(QString::fromLatin1(c.locale)));
+        f.shortDateFormat = QString::fromLatin1(c.date);
+        f.longTimeFormat = QString::fromLatin1(c.time);
+        regional::set(f);
+        HostWindow w;
+        w.set = datatest::sampleSet(2, 10, true, false);
+        w.show();
+        w.grid->DatenGitterAufbauen();
+        QTableView* t = w.grid->grid();
+        const int padding = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 1;
+        const QFontMetrics fm = t->fontMetrics();
+        for (int month = 1; month <= 12; ++month) {
+            const QString date = f.locale.toString(QDate(2088, month, 28), f.shortDateFormat);
+            EXPECT_LE(fm.horizontalAdvance(date) + padding, t->columnWidth(0)) << date.toStdString();
+        }
+        for (int hour : {8, 12, 20, 23}) {
+            const QString time = f.locale.toString(QTime(hour, 58, 58), f.longTimeFormat);
+            EXPECT_LE(fm.horizontalAdvance(time) + padding, t->columnWidth(1)) << time.toStdString();
+        }
+    }
+}
+
 // Widths the user gave the channel columns survive every rebuild of the grid;
 // only the column whose kind box was left starts again from the default.
 TEST_F(DataWindowTest, ChannelColumnWidthsSurviveRebuilds)
