@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -123,6 +124,11 @@ void frm_QDMOeffnen::Show(QWidget* parent)
     // The timer stays away from the bus for as long as the dialog is shown,
     // also when a kept dialog is shown again.
     st.SearchDialogOpen = true;
+    // Placed before it is shown: the window manager then maps it centred and
+    // framed, rather than wherever it first lands while the search (which
+    // holds the event loop) keeps it from being moved.
+    dlg->adjustSize();
+    FormZentrieren(dlg);
     ui::services().execDialog(dlg);
     st.SearchDialogOpen = false;
     if (g_dialog && g_dialog->unloaded())
@@ -132,12 +138,24 @@ void frm_QDMOeffnen::Show(QWidget* parent)
 void frm_QDMOeffnen::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormZentrieren(this);
-    // Activation runs once the dialog is on the screen, so the wait panel
-    // can be seen during the search.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            Form_Activate();
+    // Activation (which may start the search) waits until the dialog is on
+    // the screen with its frame, so the wait panel can be seen and the frame
+    // is known when it is centred once more.
+    startWhenExposed(0);
+}
+
+void frm_QDMOeffnen::startWhenExposed(int attempt)
+{
+    QTimer::singleShot(attempt == 0 ? 0 : 20, this, [this, attempt] {
+        if (!isVisible())
+            return;
+        const QWindow* win = windowHandle();
+        if (win && !win->isExposed() && attempt < 50) {
+            startWhenExposed(attempt + 1);
+            return;
+        }
+        FormZentrieren(this);
+        Form_Activate();
     });
 }
 

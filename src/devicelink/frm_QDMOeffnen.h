@@ -50,6 +50,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Form_Activate once the window is exposed (tries again every 20 ms, up
+    // to a second).
+    void startWhenExposed(int attempt);
     void resizeEvent(QResizeEvent* e) override;
     void reject() override;
 

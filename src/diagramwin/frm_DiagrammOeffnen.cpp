@@ -31,8 +31,9 @@ frm_DiagrammOeffnen::frm_DiagrammOeffnen(bool neuOeffnen, int16_t diagrammIndex,
     : QDialog(parent), DiagrammNeuOeffnen(neuOeffnen), DiagrammIndex(diagrammIndex)
 {
     setObjectName(QStringLiteral("frm_DiagrammOeffnen"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint
-                   | Qt::WindowCloseButtonHint);
+    // A title and nothing else: no window menu (which a close button would
+    // bring along), no minimise or maximise; OK and Cancel end it.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setModal(true);
     pic_Name = new QFrame(this);
     pic_Name->setObjectName(QStringLiteral("pic_Name"));

@@ -60,6 +60,9 @@ public:
     // The device behind port number `port` (e.g. "/dev/ttyUSB0"), or ""
     // when the transport has none to name.
     virtual QString portDevice(int16_t port) { (void)port; return QString(); }
+    // The one device every port number stands for (a device named at start),
+    // or "" when the port number chooses the device.
+    virtual QString fixedDevice() const { return QString(); }
     // Turns two 16-bit words of an instrument's calibration memory into a day
     // number.
     virtual int16_t ConvertIntsToDate(int32_t word1, int32_t word2, double& date) = 0;

@@ -49,6 +49,7 @@ public:
     void SearchForComPorts(int16_t* ports, int16_t& count) override;
     // With a fixed device that device, whatever the number.
     QString portDevice(int16_t port) override;
+    QString fixedDevice() const override { return fixedDevice_; }
 
     // The machine's ports as (number, device path), by the numbering above.
     static std::vector<std::pair<int16_t, QString>> machinePorts();

@@ -1,5 +1,7 @@
 #include "platform/QtUiServices.h"
 
+#include "platform/TitleWidth.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -118,11 +120,16 @@ std::optional<QString> QtUiServices::saveFileName(QWidget* parent, const FileDia
 std::optional<QString> QtUiServices::inputText(QWidget* parent, const QString& title,
                                                const QString& prompt, const QString& initial)
 {
-    bool ok = false;
-    const QString t = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dlg(parent);
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(initial);
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.adjustSize(); // the box builds its layout only when first measured
+    widenForTitle(&dlg);
+    if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return t;
+    return dlg.textValue();
 }
 
 std::optional<QColor> QtUiServices::chooseColor(QWidget* parent, const QColor& initial)
@@ -141,6 +148,7 @@ bool QtUiServices::choosePrinter(QWidget* parent, QPrinter* printer)
 
 int QtUiServices::execDialog(QDialog* dialog)
 {
+    widenForTitle(dialog);
     return dialog->exec();
 }
 

@@ -209,7 +209,10 @@ void MDI::setTexts()
 
 void MDI::showPort(int port)
 {
-    panelPort_->setText(T(1400) + QString::number(port));
+    // A device named at start is used whatever port number is stored: the
+    // panel names what is really used.
+    const QString device = ordalink::bus().fixedDevice();
+    panelPort_->setText(device.isEmpty() ? T(1400) + QString::number(port) : device);
 }
 
 QString MDI::portPanelText() const
@@ -615,12 +618,21 @@ void MDI::closeEvent(QCloseEvent* e)
 {
     Registry& reg = registry();
     closing_ = true;
+    // A child closes with its frame: a frame whose window closed would stay
+    // on the screen, drawn empty, as long as a question of a later window
+    // holds the event loop (its deletion waits for that loop to end). The
+    // windows not yet closed keep showing what they show.
+    auto closeChild = [](QWidget* w) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            return sub->close();
+        return w->close();
+    };
     // 1. Diagrams first, then the interface.
     for (int i = 1; i < reg.diagramCount(); ++i) {
         if (!reg.diagramInUse(i))
             continue;
         if (QWidget* w = reg.DiagramWindows[i])
-            w->close();
+            closeChild(w);
         reg.DiagramSlotFree[i] = -1;
     }
     ordalink::bus().OLCloseCom();
@@ -630,7 +642,7 @@ void MDI::closeEvent(QCloseEvent* e)
         if (!reg.deviceInUse(i))
             continue;
         QWidget* w = reg.DeviceWindows[i];
-        if (w && !w->close())
+        if (w && !closeChild(w))
             refused = true;
     }
     // 3.

@@ -14,6 +14,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using texts::T;
@@ -118,6 +120,29 @@ TEST(DeviceSearchRules, IdentityFilterAndListText)
     EXPECT_EQ(devicesearch::listText(1, 0x33700A15), "Address 01 " + buslink::DeviceTypeName(0x33700A15));
     EXPECT_TRUE(devicesearch::listText(123, 0x33700A15).startsWith("Address 123 "));
     texts::setLanguageOffset(saved);
+}
+
+// The dialog is placed before it is shown, so that it comes up centred and
+// framed; the search waits until it is on the screen.
+TEST_F(SearchTest, TheDialogIsCentredBeforeItIsShown)
+{
+    useInstruments({instrumentJson(3, "0x33100101")});
+    bool placed = false;
+    bool visible = true;
+    QRect frame;
+    ui.dialogHandlers.push_back([&](QDialog* d) {
+        placed = d->testAttribute(Qt::WA_Moved);
+        visible = d->isVisible();
+        frame = d->frameGeometry();
+        return int(QDialog::Rejected);
+    });
+    frm_QDMOeffnen::Show(mdi.get());
+    EXPECT_FALSE(visible);
+    EXPECT_TRUE(placed);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+    EXPECT_FALSE(frame.isEmpty());
 }
 
 TEST_F(SearchTest, ListsAcceptedInstrumentsInBusOrderAndOpensTheChecked)

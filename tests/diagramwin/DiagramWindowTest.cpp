@@ -389,6 +389,20 @@ TEST_F(DiagramScenario, CancelAtTheLabelQuestionCancelsTheWholeClose)
     EXPECT_EQ(registry().DeviceSlot[m].Free, -1);
 }
 
+// The picker is modal and fixed-size, with a title and no window menu,
+// minimise or maximise button (a close button would bring the menu along).
+TEST_F(DiagramScenario, PickerIsAFixedModalDialogWithoutWindowMenu)
+{
+    frm_DiagrammOeffnen dlg(true, 0, mdi_.get());
+    const Qt::WindowFlags f = dlg.windowFlags();
+    EXPECT_TRUE(f.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType unwanted : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                    Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_FALSE(f.testFlag(unwanted)) << std::hex << unwanted;
+    EXPECT_TRUE(dlg.isModal());
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+}
+
 TEST_F(DiagramScenario, PickerEdgeCases)
 {
     // No window with data: an empty list; OK creates nothing.
@@ -583,6 +597,85 @@ TEST_F(DiagramScenario, ShutdownClosesTheDiagramsFirst)
     EXPECT_EQ(registry().DiagramSlotFree[slot], -1);
     EXPECT_EQ(registry().DeviceSlot[multi->MyIndex()].Free, 0);
     EXPECT_EQ(ui.messages.front().text, T(1722));
+}
+
+// The chart's dialogs name their buttons as every dialog of the program does,
+// in every language ("Storno" in Czech, not another word for it).
+TEST_F(DiagramScenario, TheChartSettingsButtonsSpeakAsTheProgramDoes)
+{
+    const int slot = mdi_->OpenDiagramWindow("x");
+    frm_Diagramm* d = diagram(slot);
+    ASSERT_TRUE(d);
+    for (int offset : {1000, 2000, 3000, 4000, 5000}) {
+        SCOPED_TRACE(offset);
+        texts::setLanguageOffset(offset);
+        d->Diagram1->SetLanguage(static_cast<short>(offset));
+        QString ok, cancel;
+        ui.dialogHandlers.push_back([&](QDialog* dlg) {
+            ok = dlg->findChild<QPushButton*>("btn_Ok")->text();
+            cancel = dlg->findChild<QPushButton*>("btn_Cancel")->text();
+            return int(QDialog::Rejected);
+        });
+        d->Diagram1->DialogSettings();
+        EXPECT_EQ(ok, T(1200));
+        EXPECT_EQ(cancel, T(1201));
+    }
+    texts::setLanguageOffset(2000);
+}
+
+// A main window smaller than a new diagram's least size: the diagram takes the
+// area, no more.
+TEST_F(DiagramScenario, ANewDiagramNeverRunsPastASmallArea)
+{
+    mdi_->resize(560, 400);
+    ui.processEvents();
+    const int slot = mdi_->OpenDiagramWindow("small");
+    ui.processEvents();
+    ASSERT_TRUE(diagram(slot));
+    auto* sub = qobject_cast<QMdiSubWindow*>(diagram(slot)->parentWidget());
+    ASSERT_TRUE(sub);
+    ui.processEvents();
+    const QRect room = mdi_->mdiArea()->viewport()->rect();
+    ASSERT_LT(room.width(), 640);
+    EXPECT_TRUE(room.contains(sub->geometry()))
+        << sub->geometry().width() << "x" << sub->geometry().height() << "+" << sub->x() << "+" << sub->y() << " in "
+        << room.width() << "x"
+        << room.height();
+}
+
+// While the "not saved" question is shown, no window is a frame drawn empty:
+// a window already closed is gone with its frame, the others show their content.
+TEST_F(DiagramScenario, NoEmptyFrameWhileTheUnsavedQuestionIsShown)
+{
+    frm_QDM* first = openDevice(1, "TH-Logger"); // closes before the question
+    ASSERT_TRUE(first);
+    frm_QDM* multi = openDevice(kMulti, "Multilogger");
+    readOut(multi, 2);
+    const int slot = mdi_->OpenDiagramWindow("x");
+    multi->ZeigeDiagramm(slot, 1);
+    ui.processEvents();
+    registry().DeviceSlot[multi->MyIndex()].Unsaved = -1;
+    std::vector<QString> emptyFrames;
+    int framesShown = -1;
+    ui.onMessage = [&](const ScriptedUi::Message& m) {
+        if (m.text != T(1722))
+            return;
+        framesShown = 0;
+        for (QMdiSubWindow* sub : mdi_->mdiArea()->subWindowList()) {
+            if (sub->isHidden())
+                continue;
+            ++framesShown;
+            if (!sub->widget() || sub->widget()->isHidden())
+                emptyFrames.push_back(sub->windowTitle());
+        }
+    };
+    ui.answers.push_back(ui::Answer::Yes);
+    ui.fileNames.push_back(std::nullopt);
+    EXPECT_FALSE(mdi_->close());
+    ui.onMessage = {};
+    EXPECT_EQ(framesShown, 1) << "only the window asking is still there";
+    EXPECT_TRUE(emptyFrames.empty()) << emptyFrames.front().toStdString();
+    EXPECT_FALSE(multi->isHidden());
 }
 
 // ---- the picker control on its own --------------------------------------------------

@@ -1,4 +1,5 @@
 #include "ordalink/DemoBus.h"
+#include "ordalink/SerialBus.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/SoftInfo.h"
@@ -363,4 +364,23 @@ TEST(SoftInfo, VersionAndBusLines)
     EXPECT_EQ(frm_SoftInfo::versionTitle(3, 6, 2), texts::T(1000) + " V3.6.2");
     EXPECT_EQ(frm_SoftInfo::busLine("ORDL32E.DLL V2.19", 0), QString("ORDL32E.DLL V2.19"));
     EXPECT_EQ(frm_SoftInfo::busLine("ORDL32E.DLL V2.19", 40), QString("ORDL32E.DLL V2.19 AdditonalDelay 40"));
+}
+
+// A device named at start (--bus=serial:DEVICE) is what the port panel shows,
+// not the stored port number it stands in for.
+TEST_F(MainWindowTest, PortPanelNamesTheDeviceGivenAtStart)
+{
+    const int savedOffset = texts::languageOffset();
+    texts::setLanguageOffset(2000);
+    appState().ComPort = 2;
+    mdi->setTexts();
+    EXPECT_EQ(mdi->portPanelText(), texts::T(1400) + "2");
+
+    auto demo = ordalink::install(std::make_unique<ordalink::SerialBus>(QStringLiteral("/dev/pts/77")));
+    mdi->setTexts();
+    EXPECT_EQ(mdi->portPanelText(), "/dev/pts/77");
+    mdi->showPort(3);
+    EXPECT_EQ(mdi->portPanelText(), "/dev/pts/77");
+    ordalink::install(std::move(demo));
+    texts::setLanguageOffset(savedOffset);
 }

@@ -16,6 +16,8 @@ ui::Answer ScriptedUi::message(QWidget*, const QString& text, ui::Icon icon, con
                                ui::Buttons buttons)
 {
     messages.push_back({text, icon, title, buttons});
+    if (onMessage)
+        onMessage(messages.back());
     if (!answers.empty()) {
         const ui::Answer a = answers.front();
         answers.pop_front();

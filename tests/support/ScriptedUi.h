@@ -47,6 +47,9 @@ public:
     // Called on every processEvents(): lets a test act "while" a long
     // operation runs (press Cancel, pull a plug).
     std::function<void()> onProcessEvents;
+    // Called while each message is "on the screen", before it is answered:
+    // lets a test look at the windows behind it.
+    std::function<void(const Message&)> onMessage;
 
     bool hasMessageContaining(const QString& part) const;
     const Message* lastMessage() const { return messages.empty() ? nullptr : &messages.back(); }
