@@ -560,7 +560,9 @@ void frm_DiagrammSettings::onOk()
     if (!i1 || (!autoY1_->isChecked() && !(*i1 > 0)))
         return void(fail(1, intervalY1_, 1505));
     const auto i2 = readNumber(intervalY2_->text());
-    if (!i2 || (!autoY2_->isChecked() && y2Grid_->isVisibleTo(this) && !(*i2 > 0)))
+    // The right grid is in use when its frame is not hidden, whichever tab is
+    // showing (a page that is not current hides everything on it).
+    if (!i2 || (!autoY2_->isChecked() && !y2Grid_->isHidden() && !(*i2 > 0)))
         return void(fail(1, intervalY2_, 1505));
     // 12 and 13: the style controls of both axes.
     for (const StyleControls& c : style_) {

@@ -301,6 +301,52 @@ TEST_F(DiagramSettings, OkChecksStopAtTheFirstBadBox)
     }
 }
 
+// The right grid's interval is checked whenever the right axis is in use,
+// whatever tab is showing when OK is pressed.
+TEST_F(DiagramSettings, RightGridIntervalIsCheckedOnEveryTab)
+{
+    auto d = make();
+    fill(*d);
+    QList<double> x(24), y(24);
+    for (int i = 0; i < 24; ++i) {
+        x[i] = T0 + i / 24.0;
+        y[i] = 40 + i;
+    }
+    ASSERT_TRUE(d->SeriesAdd("Logger", 0, 2, 1, 24, QVariant::fromValue(x), QVariant::fromValue(y), "%rH",
+                             "Humidity", false, 0, 0));
+    ASSERT_EQ(d->chart().seriesCount(2), 1) << "on the right axis";
+    for (int shown : {0, 1, 2}) {
+        SCOPED_TRACE(shown);
+        ui.messages.clear();
+        bool accepted = true;
+        int tab = -1;
+        QString focused;
+        ui.dialogHandlers.push_back([&](QDialog* dlg) {
+            dlg->show();
+            dlg->activateWindow();
+            QApplication::processEvents();
+            dlg->findChild<QCheckBox*>("chk_Grid_Auto_Y2")->setChecked(false);
+            box(dlg, "txb_Grid_Interval_Y2")->setText("0");
+            dlg->findChild<QTabWidget*>("Register")->setCurrentIndex(shown);
+            dlg->findChild<QPushButton*>("btn_Ok")->click();
+            accepted = dlg->result() == QDialog::Accepted;
+            tab = dlg->findChild<QTabWidget*>("Register")->currentIndex();
+            QApplication::processEvents();
+            if (QWidget* f = dlg->focusWidget())
+                focused = f->objectName();
+            dlg->hide();
+            return int(QDialog::Rejected);
+        });
+        d->DialogSettings();
+        EXPECT_FALSE(accepted);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Invalid input of number!");
+        EXPECT_EQ(tab, 1);
+        EXPECT_EQ(focused, "txb_Grid_Interval_Y2");
+    }
+    EXPECT_TRUE(d->Grid_Y2auto()) << "nothing was taken over";
+}
+
 TEST_F(DiagramSettings, TimeRangeOptions)
 {
     auto d = make();
