@@ -35,7 +35,7 @@ std::optional<int> MouseZoom::finish(QPoint pos, const QRect& plot, int axis)
 {
     kit_.setBand(band_.rect(), false);
     std::optional<int> made;
-    if (band_.spansArea(pos)) {
+    if (band_.spansArea(pos, plot)) {
         const QPoint corner = RubberBand::clampInto(pos, plot);
         const QPointF a = band_.anchorData();
         const QPointF b = kit_.pixelToData(axis, corner);

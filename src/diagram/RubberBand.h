@@ -28,9 +28,14 @@ public:
     QPoint corner() const { return corner_; }
     // (time, value) where the band started.
     QPointF anchorData() const { return anchorData_; }
-    // A release makes a zoom only when it differs from the anchor in both
-    // directions; a click or a flat band does not.
-    bool spansArea(QPoint release) const { return release.x() != anchor_.x() && release.y() != anchor_.y(); }
+    // A release makes a zoom only when the corner it gives, kept inside the
+    // plot rectangle, differs from the anchor in both directions: a click, a
+    // flat band or one flattened against an edge does not.
+    bool spansArea(QPoint release, const QRect& plot) const
+    {
+        const QPoint corner = clampInto(release, plot);
+        return corner.x() != anchor_.x() && corner.y() != anchor_.y();
+    }
     QRect rect() const { return QRect(anchor_, corner_).normalized(); }
 
 private:

@@ -136,6 +136,27 @@ TEST_F(DiagramMouse, ClickOrFlatBandMakesNoLevel)
     EXPECT_EQ(d->CurrentZoomLevel(), 0);
 }
 
+// A band pressed on an edge of the plot and dragged outwards across it is
+// flattened by the clamping: no level with a span of 0.
+TEST_F(DiagramMouse, ABandFlattenedAtTheEdgeMakesNoLevel)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    d->ZoomAll();
+    const QRect r = plot();
+    const QPoint right(r.left() + r.width(), r.center().y());
+    const QPoint top(r.center().x(), r.top());
+    const struct { const char* name; QPoint from, to; } cases[] = {
+        {"right edge, dragged right and down", right, right + QPoint(200, 60)},
+        {"top edge, dragged up and left", top, top + QPoint(-50, -200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dragZoom(c.from, c.to);
+        EXPECT_EQ(d->CurrentZoomLevel(), 0);
+        EXPECT_FALSE(d->chart().bandShown());
+    }
+}
+
 TEST_F(DiagramMouse, AllFourDragDirectionsGiveTheSameLevel)
 {
     ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
