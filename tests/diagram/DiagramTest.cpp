@@ -94,7 +94,7 @@ TEST_F(DiagramTest, GroupsByUnitAndRefusesAThirdUnit)
     EXPECT_FALSE(add("Logger C", "hPa", "Pressure"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
-              "Only two differnet Y-Axes can be shown simultaneously! Curve could not be displayed: Logger C Pressure");
+              "Only two different Y-Axes can be shown simultaneously! Curve could not be displayed: Logger C Pressure");
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(ui.messages[0].title, "Diagram 1");
     EXPECT_EQ(d->NumSeries(1).toInt(), 2);
