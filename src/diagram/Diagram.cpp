@@ -575,15 +575,8 @@ bool Diagram::LabelAdd(short group, short series, int Point, const QString& Text
 {
     if (Text.isEmpty())
         return true;
-    if (!labels_->add(group, series, Point, Text)) {
-        // No such point: the caller hears why, with the number its own
-        // language gives an index out of range.
-        constexpr int kSubscriptOutOfRange = 9;
-        ui::message(this, QStringLiteral("Error ") + QString::number(kSubscriptOutOfRange) + QLatin1Char('\n') +
-                              texts::T(1520),
-                    ui::Icon::None, hostCaption(), ui::Buttons::Ok);
+    if (!labels_->add(group, series, Point, Text))
         return false;
-    }
     updateLabelButton();
     return true;
 }
