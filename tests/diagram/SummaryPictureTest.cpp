@@ -2,6 +2,10 @@
 // point, for a table of series at several view widths: the same pixels,
 // give or take one pixel column at the edges of runs.
 #include "diagram/chartkit/SummaryGraph.h"
+#include "diagram/chartkit/QcpChartKit.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -157,4 +161,41 @@ TEST(SummaryPicture, GapsStayGaps)
     EXPECT_EQ(inkAround(full, mid - 5, mid + 5), 0);
     EXPECT_EQ(inkAround(img, mid - 5, mid + 5), 0);
     EXPECT_EQ(unmatched(img, full, 128, 235), 0);
+}
+
+// The chart kit draws a long series from its summary, keeps the summary in
+// step when points are appended (a live trend), and prints every point.
+TEST(SummaryPicture, ChartKitDrawsFromTheSummaryAndPrintsEveryPoint)
+{
+    QWidget host;
+    host.resize(600, 300);
+    QcpChartKit kit(&host);
+    kit.widget()->resize(600, 300);
+    kit.setSeriesCount(1, 1);
+    constexpr int n = 200'000;
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = i;
+        y[size_t(i)] = std::sin(i * 1e-3);
+    }
+    kit.setSeriesData(1, 1, x.data(), y.data(), n, 1e307);
+    auto* plot = qobject_cast<QCustomPlot*>(kit.widget());
+    ASSERT_NE(plot, nullptr);
+    const auto* graph = dynamic_cast<const SummaryGraph*>(plot->graph(0));
+    ASSERT_NE(graph, nullptr);
+    kit.setView(ChartAxis::X, 0, n);
+    kit.redrawNow();
+    EXPECT_TRUE(graph->drewFromSummary());
+
+    const double ax[] = {double(n), double(n + 1), double(n + 2)};
+    const double ay[] = {0.5, 0.6, 0.7};
+    kit.appendSeriesData(1, 1, ax, ay, 3, 1e307);
+    kit.setView(ChartAxis::X, 0, n + 2);
+    kit.redrawNow();
+    EXPECT_TRUE(graph->drewFromSummary()) << "the append left the summary behind the points";
+
+    QImage page(800, 400, QImage::Format_RGB32);
+    QPainter p(&page);
+    ASSERT_TRUE(kit.drawInto(&p, page.rect()));
+    EXPECT_FALSE(graph->drewFromSummary()) << "the page must get every point";
 }

@@ -3,6 +3,7 @@
 #include "diagram/AxisScaling.h"
 #include "diagram/chartkit/ChartOverlay.h"
 #include "diagram/chartkit/CurvePens.h"
+#include "diagram/chartkit/SummaryGraph.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -66,7 +67,9 @@ QcpChartKit::QcpChartKit(QWidget* parent) : plot_(new PlotWidget(parent)), label
     for (int g = 1; g <= 2; ++g) {
         for (int s = 1; s <= MaxSeriesPerGroup; ++s) {
             Slot& sl = slot(g, s);
-            sl.graph = plot_->addGraph(plot_->xAxis, valueAxis(g));
+            auto* graph = new SummaryGraph(plot_->xAxis, valueAxis(g));
+            graph->setSummary(&sl.summary);
+            sl.graph = graph;
             sl.graph->setVisible(false);
             sl.style = defaultCurveStyle(g, s);
             sl.style.symbolShape = 1;
@@ -105,6 +108,7 @@ void QcpChartKit::clearSlot(int g, int s)
     sl.toRecord.clear();
     sl.toChart.clear();
     sl.envelope.clear();
+    sl.summary.clear();
     labels_.placeOf(g, s);
 }
 
@@ -187,6 +191,7 @@ void QcpChartKit::setSeriesData(int group, int series, const double* x, const do
             v.swap(ordered);
         }
         sl.envelope.build(v.constData(), n);
+        sl.summary.build(ValueSource{&v.constData()->value, 2, nullptr}, n, holeAbove);
         sl.graph->data()->set(v, true);
         sl.xMin = xmin;
         sl.xMax = xmax;
@@ -250,6 +255,7 @@ void QcpChartKit::moveSeriesData(int fromGroup, int fromSeries, int toGroup, int
     to.toRecord = std::move(from.toRecord);
     to.toChart = std::move(from.toChart);
     to.envelope = std::move(from.envelope);
+    to.summary = std::move(from.summary);
     from.graph->setData(QSharedPointer<QCPGraphDataContainer>(new QCPGraphDataContainer));
     clearSlot(fromGroup, fromSeries);
     labels_.placeOf(toGroup, toSeries);
@@ -643,7 +649,14 @@ bool QcpChartKit::drawInto(QPainter* painter, const QRect& target)
     const int h = std::max(1, int(std::lround(target.height() * sy)));
     QCPPainter recorder(&picture);
     fitLegend(w);
+    // The page gets every point, not the screen's per-column runs.
+    for (auto& group : slots_)
+        for (Slot& sl : group)
+            static_cast<SummaryGraph*>(sl.graph)->setSummaryEnabled(false);
     plot_->toPainter(&recorder, w, h);
+    for (auto& group : slots_)
+        for (Slot& sl : group)
+            static_cast<SummaryGraph*>(sl.graph)->setSummaryEnabled(true);
     fitLegend(plot_->width());
     recorder.end();
     picture.setBoundingRect(QRect(0, 0, w, h));

@@ -6,6 +6,7 @@
 // (NearestPointSearch.h) and the data labels (ChartLabels).
 
 #include "diagram/ChartKit.h"
+#include "diagram/SeriesSummary.h"
 #include "diagram/chartkit/ChartLabels.h"
 #include "diagram/chartkit/NearestPointSearch.h"
 
@@ -124,6 +125,8 @@ private:
         std::vector<int> toChart;
         // Value envelope of the points, for the nearest-point search.
         nearest::Envelope envelope;
+        // Min/max blocks of the points in chart order, for drawing.
+        SeriesSummary summary;
         int chartIndex(int record) const { return toChart.empty() ? record : toChart[size_t(record)]; }
         int recordIndex(int chart) const { return toRecord.empty() ? chart : toRecord[size_t(chart)]; }
     };

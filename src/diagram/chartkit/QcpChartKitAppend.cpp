@@ -51,6 +51,7 @@ void QcpChartKit::appendSeriesData(int group, int series, const double* x, const
     }
     data->add(add, true);
     sl.envelope.extend(&*data->constBegin(), old, data->size());
+    sl.summary.append(ValueSource{&data->constBegin()->value, 2, nullptr}, data->size());
     sl.xMin = old == 0 ? x[0] : std::min(sl.xMin, x[0]);
     sl.xMax = old == 0 ? x[n - 1] : std::max(sl.xMax, x[n - 1]);
     sl.yMin = ymin <= ymax ? ymin : NoData;
