@@ -1,12 +1,22 @@
 #include "diagram/MeasureSeries.h"
 
+#include "diagram/SeriesSummary.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace plotvane {
 
-// Filled in by the block summary of the series.
-struct MeasureSeries::Summary {};
+// The block summary of the values, with the kinetic temperature's terms as an
+// extra sum. The terms are held against the warmest value's exponent, so none
+// exceeds 1 and a range's sum stays in range unless every term in it lies
+// hundreds of orders below the warmest value's (then figures() walks).
+struct MeasureSeries::Summary {
+    SeriesSummary summary;
+    int kinetic = -1;     // the extra sum's position, -1 without
+    double kineticE = -1; // the activation energy it was built for
+    double shift = 0;
+};
 
 MeasureSeries::MeasureSeries() = default;
 MeasureSeries::~MeasureSeries() = default;
@@ -21,6 +31,8 @@ void MeasureSeries::setData(QVector<double> x, QVector<double> y, const QString&
         y_.resize(x_.size(), 1e308);
     sorted_ = std::is_sorted(x_.cbegin(), x_.cend());
     options_.temperature = temperatureUnit(unit);
+    summary_ = std::make_unique<Summary>();
+    summary_->summary.build(ValueSource::contiguous(y_.constData()), y_.size(), 1e307);
     rebuildKinetic();
     const Band b = band_;
     band_ = Band();
@@ -45,7 +57,34 @@ void MeasureSeries::setActivationEnergy(double kj)
     rebuildKinetic();
 }
 
-void MeasureSeries::rebuildKinetic() {}
+void MeasureSeries::rebuildKinetic()
+{
+    if (!summary_ || options_.temperature == TemperatureUnit::None || options_.activationEnergyKJ <= 0)
+        return;
+    Summary& s = *summary_;
+    if (s.kineticE == options_.activationEnergyKJ)
+        return;
+    const ValueSource values = ValueSource::contiguous(y_.constData());
+    const RangeStats all = s.summary.stats(0, y_.size() - 1, values);
+    if (all.valid == 0)
+        return;
+    const TemperatureUnit unit = options_.temperature;
+    const double e = options_.activationEnergyKJ;
+    const double warmest = toKelvin(all.max, unit);
+    s.shift = warmest > 0 ? kineticExponent(warmest, e) : 0;
+    const double shift = s.shift;
+    auto term = [unit, e, shift](double v) {
+        const double k = toKelvin(v, unit);
+        return k > 0 ? std::exp(kineticExponent(k, e) - shift) : 0.0;
+    };
+    // A new energy replaces the sum: build again without the old one.
+    if (s.kinetic >= 0) {
+        s.summary = SeriesSummary();
+        s.summary.build(values, y_.size(), 1e307);
+    }
+    s.kinetic = s.summary.addSum(term, values);
+    s.kineticE = e;
+}
 
 qsizetype MeasureSeries::nearestRecord(double t) const
 {
@@ -134,8 +173,36 @@ RangeFigures MeasureSeries::figures(qsizetype first, qsizetype last) const
     last = std::min(last, x_.size() - 1);
     if (last < first)
         return RangeFigures();
-    RangeFigures f = walkRange(x_.constData(), y_.constData(), first, last, options_);
-    return f;
+    if (!summary_)
+        return walkRange(x_.constData(), y_.constData(), first, last, options_);
+    const Summary& s = *summary_;
+    const RangeStats r = s.summary.stats(first, last, ValueSource::contiguous(y_.constData()));
+    RangeAccumulator acc;
+    acc.gaps = r.gaps;
+    if (r.valid > 0) {
+        acc.moments.count = r.valid;
+        acc.moments.shift = r.mean;
+        acc.moments.shiftedMean = 0;
+        acc.moments.m2 = r.m2;
+        acc.extremes = Extremes{r.min, r.max, r.minIndex, r.maxIndex};
+        if (options_.temperature != TemperatureUnit::None && options_.activationEnergyKJ > 0) {
+            if (toKelvin(r.min, options_.temperature) <= 0) {
+                acc.belowAbsoluteZero = 1;
+            } else if (s.kinetic >= 0 && s.kineticE == options_.activationEnergyKJ
+                       && r.sums[size_t(s.kinetic)] > 1e-290) {
+                acc.kinetic.shift = s.shift;
+                acc.kinetic.sum = r.sums[size_t(s.kinetic)];
+            } else { // every term far below the warmest value's: walk with its own shift
+                for (qsizetype i = first; i <= last; ++i)
+                    if (!isGapValue(y_[i]))
+                        acc.kinetic.add(kineticExponent(toKelvin(y_[i], options_.temperature),
+                                                        options_.activationEnergyKJ));
+            }
+        }
+    }
+    const BandTimes band = bandIndex_.query([this](qsizetype i) { return x_[i]; },
+                                           [this](qsizetype i) { return y_[i]; }, first, last);
+    return finishFigures(acc, band, options_, [this](int64_t i) { return x_[i]; });
 }
 
 } // namespace plotvane
