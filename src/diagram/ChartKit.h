@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -159,6 +160,8 @@ public:
     // is drawn at all (not on a gap, not past the series' end).
     virtual QPointF labelAnchor(int index) const = 0;
     virtual bool labelVisible(int index) const = 0;
+    // The label's text box as drawn, in chart pixels; empty while not drawn.
+    virtual QRectF labelTextRect(int index) const = 0;
 };
 
 // The chart component in use.

@@ -10,10 +10,12 @@
 #include "platform/DayNumber.h"
 #include "platform/RegionalFormats.h"
 #include "support/ScriptedUi.h"
+#include "support/Shots.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSettings>
@@ -371,6 +373,7 @@ TEST_F(DiagramMouse, PlacingAndEditingLabels)
     EXPECT_EQ(d->LabelText(1), "peak");
     EXPECT_EQ(d->LabelCount(), 1);
     EXPECT_FALSE(d->labelAddMode());
+    EXPECT_EQ(changed.count(), 3);
 
     // Yes and a new text.
     ui.answers.push_back(ui::Answer::Yes);
@@ -382,6 +385,7 @@ TEST_F(DiagramMouse, PlacingAndEditingLabels)
     EXPECT_EQ(ui.inputRequests.back().prompt, "Enter new label text:");
     EXPECT_EQ(ui.inputRequests.back().initial, "peak");
     EXPECT_EQ(d->LabelCount(), 1);
+    EXPECT_EQ(changed.count(), 4) << "the host hears of the edited text";
 }
 
 TEST_F(DiagramMouse, LabelAddByMember)
@@ -405,12 +409,93 @@ TEST_F(DiagramMouse, LabelFollowsItsPointThroughUpdates)
     d->SeriesUpdate(0, 1, 1, 4, QVariant::fromValue(x), QVariant::fromValue(QList<QList<double>>{{1, 2, 7.5, 4}}));
     EXPECT_EQ(d->chart().labelAnchor(1), QPointF(T0 + 5 * Minute, 7.5));
     EXPECT_TRUE(d->chart().labelVisible(1));
+    // Drawn there: the text box's near corner 20 pixels beside the point as
+    // the chart shows it now (left and below of the box, or mirrored).
+    d->ZoomAll();
+    const QPointF p = d->chart().dataToPixel(1, QPointF(T0 + 5 * Minute, 7.5));
+    const QRectF box = d->chart().labelTextRect(1);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(std::min(std::abs(box.left() - p.x()), std::abs(box.right() - p.x())), 20, 1.5);
+    EXPECT_NEAR(std::min(std::abs(box.top() - p.y()), std::abs(box.bottom() - p.y())), 20, 1.5);
     // The point becomes a gap: the label is not drawn (and never at 0).
     d->SeriesUpdate(0, 1, 1, 4, QVariant::fromValue(x), QVariant::fromValue(QList<QList<double>>{{1, 2, 1e308, 4}}));
     EXPECT_FALSE(d->chart().labelVisible(1));
     EXPECT_EQ(d->LabelCount(), 1);
     d->SeriesUpdate(0, 1, 1, 4, QVariant::fromValue(x), QVariant::fromValue(QList<QList<double>>{{1, 2, 6, 4}}));
     EXPECT_TRUE(d->chart().labelVisible(1));
+}
+
+// Labels are drawn inside the plot area only: not while their point is out
+// of the view (it would land on the axis labels), and a text that would cross
+// the edge goes to the other side of its point.
+TEST_F(DiagramMouse, LabelsStayInsideThePlotArea)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    ASSERT_TRUE(add("B", "%rH", ramp(61, 80, 20), {}, 2)); // a right axis with its title
+    d->ZoomAll();
+    ASSERT_TRUE(d->LabelAdd(1, 1, 2, "near the left edge"));
+    ASSERT_TRUE(d->LabelAdd(1, 1, 61, "the last point, at the right edge"));
+    ASSERT_TRUE(d->LabelAdd(1, 1, 31, "in the middle"));
+    const QRectF area = d->chart().plotRect();
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(d->chart().labelVisible(i));
+        const QRectF box = d->chart().labelTextRect(i);
+        EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(box)) << box.left() << "," << box.top() << " "
+                                                                   << box.width() << "x" << box.height();
+    }
+    d->chart().redrawNow();
+    shots::save(&host, QStringLiteral("plotvane-labels-right-title-en"));
+    // The time view from the 10th minute on: point 2 is left of it.
+    double from = T0 + 10 * Minute, to = T0 + 60 * Minute;
+    ASSERT_TRUE(d->ZoomExplizit(1, from, to, 0, 60));
+    EXPECT_FALSE(d->chart().labelVisible(1));
+    EXPECT_TRUE(d->chart().labelTextRect(1).isEmpty());
+    EXPECT_TRUE(d->chart().labelVisible(3));
+    // Back in view: drawn again.
+    d->ZoomAll();
+    EXPECT_TRUE(d->chart().labelVisible(1));
+}
+
+// Both value-axis titles read from bottom to top. A title that starts with
+// heavy letters and ends in dots has its ink mostly at its start, so the
+// start is where the weight lies: at the bottom of each title's strip.
+TEST_F(DiagramMouse, RightAxisTitleReadsLikeTheLeftOne)
+{
+    ASSERT_TRUE(add("A", "WWW........", ramp(11, 0, 10)));
+    ASSERT_TRUE(add("B", "MMM........", ramp(11, 5, 1), {}, 2));
+    d->chart().redrawNow();
+    const QImage img = chart->grab().toImage();
+    const QRect area = d->chart().plotRect();
+    const auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 100; };
+    const auto columnInked = [&](int x) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (dark(x, y))
+                return true;
+        return false;
+    };
+    // The outermost run of inked columns on one side is that side's title;
+    // returns how far its ink's weight lies below the middle of its extent.
+    const auto weightBelowMiddle = [&](int from, int step, int until) {
+        int x = from;
+        while (x != until && !columnInked(x))
+            x += step;
+        int top = img.height(), bottom = -1, n = 0;
+        double sumY = 0;
+        for (; x != until && columnInked(x); x += step)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (dark(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    sumY += y;
+                    ++n;
+                }
+        return n ? sumY / n - (top + bottom) / 2.0 : 0.0;
+    };
+    const double left = weightBelowMiddle(0, 1, area.left());
+    const double right = weightBelowMiddle(img.width() - 1, -1, area.right());
+    EXPECT_GT(left, 3) << "left title: its first letters at the bottom";
+    EXPECT_GT(right, 3) << "right title: read the same way as the left one";
 }
 
 TEST_F(DiagramMouse, SymbolsOffThenOnRestoresTheConfiguredShapes)

@@ -1,10 +1,14 @@
 #pragma once
 // The data labels drawn on the chart: a text box with a line to its point.
 // A label belongs to its record, not to where it was placed: it follows the
-// point's time and value, and is not drawn while the point is a gap or past
-// the series' end. Indexes are 1-based.
+// point's time and value, and is not drawn while the point is a gap, past
+// the series' end or outside the view. Labels are drawn inside the plot area
+// only: a text that would cross its right or top edge goes to the other side
+// of its point. Indexes are 1-based.
 
+#include <QMetaObject>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -22,6 +26,9 @@ class ChartLabels {
 public:
     // `points` answers where a label's point is now.
     ChartLabels(QCustomPlot* plot, const ChartKit& points);
+    ~ChartLabels();
+    ChartLabels(const ChartLabels&) = delete;
+    ChartLabels& operator=(const ChartLabels&) = delete;
 
     int count() const { return int(labels_.size()); }
     // A label at an existing point; `valueAxis` is the axis of its group.
@@ -35,6 +42,8 @@ public:
     // Its point's (time, value); NoData for a bad index.
     QPointF anchor(int index) const;
     bool visible(int index) const;
+    // The text box as drawn now, in chart pixels (empty when not drawn).
+    QRectF textRect(int index) const;
     // Moves the labels of a series to where their points are now.
     void placeOf(int group, int series);
 
@@ -44,9 +53,14 @@ private:
         QCPItemTracer* anchor;
         QCPItemText* text;
         QCPItemLine* line;
+        bool onData = false; // its point holds a value
     };
     bool valid(int index) const { return index >= 1 && index <= count(); }
     void place(Label& l);
+    // Shows the label only while its point is in view, its text on the side
+    // of the point where it stays inside the plot area.
+    void fit(const Label& l) const;
+    QMetaObject::Connection beforeReplot_;
 
     QCustomPlot* plot_;
     const ChartKit& points_;

@@ -80,6 +80,7 @@ QcpChartKit::QcpChartKit(QWidget* parent) : plot_(new PlotWidget(parent)), label
     for (int a = 0; a < 3; ++a)
         applyGrid(ChartAxis(a));
     overlay_ = new ChartOverlay(plot_);
+    y2Title_ = std::make_unique<RightAxisTitle>(plot_);
 }
 
 QcpChartKit::~QcpChartKit() = default; // the plot widget belongs to its parent
@@ -394,7 +395,10 @@ GridLineStyle QcpChartKit::gridStyle(ChartAxis a) const
 
 void QcpChartKit::setAxisTitle(ChartAxis a, const QString& title)
 {
-    axis(a)->setLabel(title);
+    if (a == ChartAxis::Y2)
+        y2Title_->setText(title);
+    else
+        axis(a)->setLabel(title);
     redraw();
 }
 
@@ -713,6 +717,7 @@ int QcpChartKit::labelSeries(int index) const { return labels_.series(index); }
 int QcpChartKit::labelPoint(int index) const { return labels_.point(index); }
 QPointF QcpChartKit::labelAnchor(int index) const { return labels_.anchor(index); }
 bool QcpChartKit::labelVisible(int index) const { return labels_.visible(index); }
+QRectF QcpChartKit::labelTextRect(int index) const { return labels_.textRect(index); }
 
 // --- interaction ---
 

@@ -9,8 +9,10 @@
 #include "diagram/SeriesSummary.h"
 #include "diagram/chartkit/ChartLabels.h"
 #include "diagram/chartkit/NearestPointSearch.h"
+#include "diagram/chartkit/RightAxisTitle.h"
 
 #include <QSharedPointer>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,7 @@ public:
     int labelPoint(int index) const override;
     QPointF labelAnchor(int index) const override;
     bool labelVisible(int index) const override;
+    QRectF labelTextRect(int index) const override;
 
 private:
     // Smallest and largest data value of the series on an axis (NoData when none).
@@ -167,6 +170,7 @@ private:
     ChartLabels labels_;
     GridLineStyle gridStyles_[3];
     ChartOverlay* overlay_ = nullptr;
+    std::unique_ptr<RightAxisTitle> y2Title_;
 };
 
 } // namespace plotvane
