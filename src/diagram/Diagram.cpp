@@ -575,10 +575,22 @@ bool Diagram::LabelAdd(short group, short series, int Point, const QString& Text
 {
     if (Text.isEmpty())
         return true;
-    if (!labels_->add(group, series, Point, Text))
+    if (!labels_->add(group, series, Point, Text)) {
+        // The caller hears why, as "Error", the number a host's language
+        // gives an index out of range, and the description.
+        constexpr int kSubscriptOutOfRange = 9;
+        ui::message(this, QStringLiteral("Error ") + QString::number(kSubscriptOutOfRange) + QLatin1Char('\n') +
+                              texts::T(1520),
+                    ui::Icon::None, hostCaption(), ui::Buttons::Ok);
         return false;
+    }
     updateLabelButton();
     return true;
+}
+
+bool Diagram::labelPointExists(short group, short series, int point) const
+{
+    return labels_->pointExists(group, series, point);
 }
 
 short Diagram::LabelCount() const { return short(kit_->labelCount()); }

@@ -223,6 +223,9 @@ public:
     // Redraws the chart at once (normally redraws are coalesced).
     void redrawNow();
     bool labelAddMode() const;
+    // Whether LabelAdd would find that point: a caller that reports refused
+    // labels its own way asks first and so gets no box.
+    bool labelPointExists(short group, short series, int point) const;
     // True while a mouse zoom acts on the right Y axis (ZoomY2 down).
     bool zoomsRightAxis() const { return zoomRight_; }
     QStatusBar* statusBar() const;

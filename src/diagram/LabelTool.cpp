@@ -14,10 +14,15 @@
 
 namespace plotvane {
 
+bool LabelTool::pointExists(int group, int series, int point) const
+{
+    return (group == 1 || group == 2) && series >= 1 && series <= kit_.seriesCount(group) && point >= 1
+           && point <= kit_.pointCount(group, series);
+}
+
 bool LabelTool::add(int group, int series, int point, const QString& text)
 {
-    if ((group != 1 && group != 2) || series < 1 || series > kit_.seriesCount(group) || point < 1
-        || point > kit_.pointCount(group, series))
+    if (!pointExists(group, series, point))
         return false;
     Batch batch(kit_);
     kit_.addLabel(group, series, point, text);

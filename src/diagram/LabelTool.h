@@ -19,6 +19,8 @@ public:
     // `owner` is the parent of the tool's questions and dialog.
     LabelTool(ChartKit& kit, QWidget* owner) : kit_(kit), owner_(owner) {}
 
+    // Whether the chart holds that point, so that a label can go there.
+    bool pointExists(int group, int series, int point) const;
     // Adds a label with a non-empty text; false when the point does not exist.
     bool add(int group, int series, int point, const QString& text);
     // Removes the labels chosen in the remove dialog (nothing when there are

@@ -525,9 +525,11 @@ void restoreDiagramSection(const DiagramSection& d, int m, const std::map<int, i
     if (QAction* a = dw->menuItem(QStringLiteral("mnu_DToolbar")))
         a->setChecked(toolbar);
     restoreZoom(*dw, d, first, last);
-    // The control refuses labels of series and points it doesn't hold.
+    // Labels of series and points the diagram doesn't hold are skipped
+    // without the control's box, as the load skips a series it can't find.
     for (const Label& l : d.labels)
-        c.LabelAdd(static_cast<short>(l.group), static_cast<short>(l.series), l.point, l.text);
+        if (c.labelPointExists(static_cast<short>(l.group), static_cast<short>(l.series), l.point))
+            c.LabelAdd(static_cast<short>(l.group), static_cast<short>(l.series), l.point, l.text);
     if (d.measure)
         applyMeasureKeys(c, *d.measure);
     if (progress)

@@ -398,6 +398,24 @@ TEST_F(DiagramMouse, LabelAddByMember)
     EXPECT_TRUE(d->LabelAdd(1, 1, 2, "y"));
     EXPECT_EQ(d->LabelCount(), 2);
     EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(d->labelPointExists(1, 1, 4));
+
+    // No such point, series or group: false, and the box says why. A caller
+    // that asks first is told the same without a box.
+    const struct { short group, series; int point; } missing[] = {{1, 1, 5}, {1, 1, 0}, {1, 2, 1}, {2, 1, 1}, {3, 1, 1}};
+    for (const auto& m : missing) {
+        SCOPED_TRACE(QString("%1/%2/%3").arg(m.group).arg(m.series).arg(m.point).toStdString());
+        ui.messages.clear();
+        EXPECT_FALSE(d->labelPointExists(m.group, m.series, m.point));
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_FALSE(d->LabelAdd(m.group, m.series, m.point, "z"));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Error 9\nSubscript out of range");
+        EXPECT_EQ(ui.messages[0].title, "Diagram 1");
+        EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::Ok);
+    }
+    EXPECT_EQ(d->LabelCount(), 2);
 }
 
 TEST_F(DiagramMouse, LabelFollowsItsPointThroughUpdates)
