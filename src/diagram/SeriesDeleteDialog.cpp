@@ -25,7 +25,7 @@ void removeChosenSeries(QWidget* owner, const SeriesTable& table, const std::fun
             if (!found)
                 continue;
             if (!remove(g, found))
-                break;
+                return; // the user kept the labels: nothing more goes
         }
     }
 }

@@ -15,7 +15,8 @@ namespace plotvane {
 class SeriesTable;
 
 // `count` gives a group's series now; `remove` removes one and returns
-// false when the removal was declined, which skips the rest of that group.
+// false when the removal was declined, which ends the removal: the rest of
+// the chosen series stay, and the question is not asked again.
 PLOTVANE_EXPORT void removeChosenSeries(QWidget* owner, const SeriesTable& table,
                                         const std::function<int(int group)>& count,
                                         const std::function<bool(int group, int series)>& remove);

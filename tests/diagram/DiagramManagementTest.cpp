@@ -118,6 +118,43 @@ TEST_F(DiagramManagement, DeleteOfEverySeriesClosesTheHost)
     EXPECT_FALSE(host.isVisible());
 }
 
+// With labels on the chart every removal first asks whether they may go;
+// declining ends the whole removal after that one question, with nothing
+// removed and the host left open.
+TEST_F(DiagramManagement, DeclinedLabelQuestionStopsTheRemoval)
+{
+    ASSERT_TRUE(add("Logger A", "°C"));
+    ASSERT_TRUE(add("Logger B", "°C"));
+    ASSERT_TRUE(add("Logger C", "%rH", "Humidity"));
+    ASSERT_TRUE(d->LabelAdd(1, 1, 3, "note"));
+    const auto chooseAll = [](QDialog* dlg) {
+        auto* f = qobject_cast<frm_DiagrammLoeschen*>(dlg);
+        for (int g = 1; g <= 2; ++g)
+            f->Liste(g)->selectAll();
+        f->findChild<QPushButton*>("btn_Ok")->click();
+        return f->result();
+    };
+    ui.dialogHandlers.push_back(chooseAll);
+    ui.answers.push_back(ui::Answer::Cancel);
+    d->Delete();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Removing a curve will remove all data labels, too!");
+    EXPECT_EQ(d->NumSeries(1).toInt(), 2);
+    EXPECT_EQ(d->NumSeries(2).toInt(), 1);
+    EXPECT_EQ(d->LabelCount(), 1);
+    EXPECT_TRUE(host.isVisible());
+
+    // Agreeing removes the labels once and then every chosen series.
+    ui.messages.clear();
+    ui.dialogHandlers.push_back(chooseAll);
+    ui.answers.push_back(ui::Answer::Ok);
+    d->Delete();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(d->NumGroups(), 0);
+    EXPECT_FALSE(d->HasLabels());
+    EXPECT_FALSE(host.isVisible());
+}
+
 TEST_F(DiagramManagement, RemoveDialogShowsOnlyTheFramesInUse)
 {
     const QString units[2] = {"°C", ""};

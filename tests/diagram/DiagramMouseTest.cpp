@@ -282,6 +282,24 @@ TEST_F(DiagramMouse, CursorReadsTheNearestPointOfBothAxes)
     EXPECT_NEAR(d->chart().markerPosition(Marker::Y), l0 + (60 - r0) * (l1 - l0) / (r1 - r0), 1e-9);
 }
 
+// Two groups whose points are drawn on the same pixels: the left group's
+// point is read out, wherever around it the pointer is.
+TEST_F(DiagramMouse, OnEqualDistanceTheLeftGroupsPointWins)
+{
+    regional::set(RegionalFormats{});
+    ASSERT_TRUE(add("Left", "°C", ramp(11, 0, 10)));
+    ASSERT_TRUE(add("Right", "%rH", ramp(11, 0, 10), {}, 2));
+    ASSERT_EQ(d->NumGroups(), 2);
+    d->ZoomAll();
+    const QPointF left = d->chart().dataToPixel(1, QPointF(T0 + 4 * Minute, 4));
+    ASSERT_EQ(left, d->chart().dataToPixel(2, QPointF(T0 + 4 * Minute, 4))) << "the points must coincide";
+    for (const QPoint off : {QPoint(0, 0), QPoint(2, 1), QPoint(-1, -2)}) {
+        hover(left.toPoint() + off);
+        EXPECT_EQ(d->statusText(1), "5");
+        EXPECT_EQ(d->statusText(4), QString::fromUtf8("4°C")) << off.x() << "," << off.y();
+    }
+}
+
 TEST_F(DiagramMouse, PointNumbersAreRecordNumbersWhenTheClockWentBack)
 {
     // A manual logger whose clock was set back ten minutes after record 3.

@@ -424,6 +424,57 @@ TEST_F(DiagramSettings, ACancelledColourIsCarriedByTheNextOk)
     EXPECT_EQ(d->chart().style(1, 1).lineColor, rgbCode(10, 20, 30));
 }
 
+// The end of the control saves the style table, so a colour chosen in a
+// cancelled dialog reaches the store and the next control draws it.
+TEST_F(DiagramSettings, ACancelledColourIsCarriedToTheEndOfTheControl)
+{
+    const quint32 chosen = rgbCode(10, 20, 30);
+    {
+        auto d = make();
+        fill(*d);
+        ui.colors.push_back(QColor(10, 20, 30));
+        ui.dialogHandlers.push_back([](QDialog* dlg) {
+            dlg->findChild<QPushButton*>("btn_Line_Color_Y1")->click();
+            return int(QDialog::Rejected);
+        });
+        d->DialogSettings();
+        ASSERT_NE(d->chart().style(1, 1).lineColor, chosen) << "not drawn before an OK";
+    }
+    EXPECT_EQ(openDisplayStore()->value("Lines/Color101").toUInt(), chosen);
+    resetShared();
+    auto d = make();
+    fill(*d);
+    EXPECT_EQ(d->chart().style(1, 1).lineColor, chosen);
+}
+
+// Switching symbols off remembers the shapes drawn; doing it again while they
+// are off (the switch twice, or the dialog's OK) must not overwrite them with
+// "no symbol", which the end of the control would then save.
+TEST_F(DiagramSettings, SymbolShapesSwitchedOffTwiceAreStillRemembered)
+{
+    {
+        auto d = make();
+        fill(*d);
+        shared().curves[0][0].symbolShape = 5;
+        d->SetSymbole(true);
+        ASSERT_EQ(d->chart().symbolShape(1, 1), 5);
+        d->SetSymbole(false);
+        d->SetSymbole(false);
+        answerDialog([](QDialog*) {});
+        d->DialogSettings();
+        EXPECT_EQ(d->chart().symbolShape(1, 1), 1);
+        // Shapes are saved only while symbols are on; the table's shape
+        // differs, so that the saved one shows where it came from.
+        shared().curves[0][0].symbolShape = 9;
+        d->SetSymbole(true);
+    }
+    EXPECT_EQ(openDisplayStore()->value("Symbols/Shape101").toInt(), 5);
+    resetShared();
+    auto d = make();
+    ASSERT_TRUE(d->IsShowingSymbols());
+    EXPECT_EQ(d->chart().symbolShape(1, 1), 5);
+}
+
 TEST_F(DiagramSettings, AFullHistoryRefusesTheDialogsLevel)
 {
     auto d = make();
