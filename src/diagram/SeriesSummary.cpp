@@ -108,6 +108,77 @@ void SeriesSummary::build(const ValueSource& values, qsizetype n, double holeAbo
     append(values, n);
 }
 
+template <class At>
+void SeriesSummary::appendBase(At at, qsizetype oldBase, qsizetype newBase)
+{
+    std::vector<Block>& base = levels_[0];
+    const double hole = holeAbove_;
+    const auto gap = [hole](double v) { return !(std::isfinite(v) && v <= hole); };
+    for (qsizetype p = oldBase; p < newBase; ++p) {
+        const qsizetype from = p << BaseShift, to = from + BaseSize;
+        if (!hasOffset_) {
+            for (qsizetype r = from; r < to; ++r) {
+                if (!gap(at(r))) {
+                    offset_ = at(r);
+                    hasOffset_ = true;
+                    break;
+                }
+            }
+        }
+        // Two passes over the 128 values: the mean first, then the squared
+        // deviations from it. Means are held as differences to the first
+        // valid value of the series, so that values near 1e9 keep the digits
+        // of their spread through every merge above.
+        const double offset = offset_;
+        Block b;
+        double sum = 0, lo = 0, hi = 0;
+        qint32 loAt = -1, hiAt = -1, valid = 0;
+        for (qsizetype r = from; r < to; ++r) {
+            const double v = at(r);
+            if (gap(v))
+                continue;
+            if (valid == 0) {
+                lo = hi = v;
+                loAt = hiAt = qint32(r);
+            } else if (v < lo) {
+                lo = v;
+                loAt = qint32(r);
+            } else if (v > hi) {
+                hi = v;
+                hiAt = qint32(r);
+            }
+            ++valid;
+            sum += v - offset;
+        }
+        b.valid = valid;
+        if (valid > 0) {
+            b.min = lo;
+            b.max = hi;
+            b.minIndex = loAt;
+            b.maxIndex = hiAt;
+            b.mean = sum / valid;
+            const double mean = b.mean;
+            double m2 = 0;
+            for (qsizetype r = from; r < to; ++r) {
+                const double v = at(r);
+                if (!gap(v))
+                    m2 += (v - offset - mean) * (v - offset - mean);
+            }
+            b.m2 = m2;
+        }
+        base.push_back(b);
+        for (Sum& s : sums_) {
+            double t = 0;
+            for (qsizetype r = from; r < to; ++r) {
+                const double v = at(r);
+                if (!gap(v))
+                    t += s.f(v);
+            }
+            s.levels[0].push_back(t);
+        }
+    }
+}
+
 void SeriesSummary::append(const ValueSource& values, qsizetype newSize)
 {
     if (newSize <= n_)
@@ -131,56 +202,12 @@ void SeriesSummary::append(const ValueSource& values, qsizetype newSize)
         if (oldBase == 0)
             s.levels[0].reserve(size_t(newBase));
     }
-    for (qsizetype p = oldBase; p < newBase; ++p) {
-        const qsizetype from = p << BaseShift, to = from + BaseSize;
-        // Two passes over the 128 values: the mean first, then the squared
-        // deviations from it. Means are held as differences to the first
-        // valid value of the series, so that values near 1e9 keep the digits
-        // of their spread through every merge above.
-        Block b;
-        double sum = 0;
-        for (qsizetype r = from; r < to; ++r) {
-            const double v = values.at(r);
-            if (isGap(v))
-                continue;
-            if (!hasOffset_) {
-                offset_ = v;
-                hasOffset_ = true;
-            }
-            if (b.valid == 0) {
-                b.min = b.max = v;
-                b.minIndex = b.maxIndex = qint32(r);
-            } else if (v < b.min) {
-                b.min = v;
-                b.minIndex = qint32(r);
-            } else if (v > b.max) {
-                b.max = v;
-                b.maxIndex = qint32(r);
-            }
-            ++b.valid;
-            sum += v - offset_;
-        }
-        if (b.valid > 0) {
-            b.mean = sum / b.valid;
-            double m2 = 0;
-            for (qsizetype r = from; r < to; ++r) {
-                const double v = values.at(r);
-                if (!isGap(v))
-                    m2 += (v - offset_ - b.mean) * (v - offset_ - b.mean);
-            }
-            b.m2 = m2;
-        }
-        base.push_back(b);
-        for (Sum& s : sums_) {
-            double t = 0;
-            for (qsizetype r = from; r < to; ++r) {
-                const double v = values.at(r);
-                if (!isGap(v))
-                    t += s.f(v);
-            }
-            s.levels[0].push_back(t);
-        }
-    }
+    // The common case, values side by side at a fixed stride, is read
+    // through a plain pointer: this loop is what adding a series costs.
+    if (values.order)
+        appendBase([&values](qsizetype r) { return values.at(r); }, oldBase, newBase);
+    else
+        appendBase([b = values.base, st = values.stride](qsizetype r) { return b[st * r]; }, oldBase, newBase);
     n_ = newSize;
     extendLevels();
 }

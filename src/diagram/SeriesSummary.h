@@ -134,6 +134,8 @@ private:
         std::vector<std::vector<double>> levels;
     };
     void extendLevels();
+    template <class At>
+    void appendBase(At at, qsizetype oldBase, qsizetype newBase);
 
     qsizetype n_ = 0;
     double holeAbove_ = 1e307;

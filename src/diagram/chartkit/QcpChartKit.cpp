@@ -150,7 +150,9 @@ void QcpChartKit::setSeriesData(int group, int series, const double* x, const do
     if (n <= 0 || !x || !y) {
         clearSlot(group, series);
     } else {
-        QVector<QCPGraphData> v(n);
+        // Filled from a copy: a value-initialised vector would call the
+        // library's out-of-line constructor once a point.
+        QVector<QCPGraphData> v(n, QCPGraphData(0, 0));
         QCPGraphData* d = v.data();
         double xmin = x[0], xmax = x[0];
         double ymin = std::numeric_limits<double>::infinity(), ymax = -ymin;
