@@ -1,5 +1,6 @@
 #include "platform/QtUiServices.h"
 
+#include "platform/ButtonTexts.h"
 #include "platform/TitleWidth.h"
 
 #include <QApplication>
@@ -60,10 +61,19 @@ void install(UiServices* s)
     g_installed = s;
 }
 
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text, Icon icon, const QString& title,
+                                            Buttons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(toQt(icon), title, text, toQt(buttons), parent);
+    applyButtonTexts(*box);
+    return box;
+}
+
 Answer QtUiServices::message(QWidget* parent, const QString& text, Icon icon, const QString& title,
                              Buttons buttons)
 {
-    QMessageBox box(toQt(icon), title, text, toQt(buttons), parent);
+    const std::unique_ptr<QMessageBox> made = makeMessageBox(parent, text, icon, title, buttons);
+    QMessageBox& box = *made;
     // A busy pointer must not hide the arrow the user needs to answer.
     const bool busy = busyDepth_ > 0;
     if (busy)
@@ -125,6 +135,10 @@ std::optional<QString> QtUiServices::inputText(QWidget* parent, const QString& t
     dlg.setLabelText(prompt);
     dlg.setTextValue(initial);
     dlg.setInputMode(QInputDialog::TextInput);
+    if (!buttonTexts().ok.isEmpty())
+        dlg.setOkButtonText(buttonTexts().ok);
+    if (!buttonTexts().cancel.isEmpty())
+        dlg.setCancelButtonText(buttonTexts().cancel);
     dlg.adjustSize(); // the box builds its layout only when first measured
     widenForTitle(&dlg);
     if (dlg.exec() != QDialog::Accepted)

@@ -1,7 +1,16 @@
 #pragma once
 #include "platform/UiServices.h"
 
+#include <memory>
+
+class QMessageBox;
+
 namespace ui {
+
+// The message box `message` shows, built but not shown: the program's
+// button texts on its buttons.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text, Icon icon, const QString& title,
+                                            Buttons buttons);
 
 // The real implementation over Qt's standard dialogs.
 class QtUiServices : public UiServices {

@@ -1,6 +1,7 @@
 #include "shell/Texts.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/ButtonTexts.h"
 #include "platform/StringTableFile.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,8 @@ void setLanguageOffset(int offset)
     g_offset = offset;
     // Czech texts are single-byte Windows-1250 in files; all others 1252.
     ansi::setCurrent(offset == 3000 ? ansi::CodePage::Cp1250 : ansi::CodePage::Cp1252);
+    // Message and input boxes say OK and Cancel as the program's dialogs do.
+    ui::setButtonTexts({T(1200), T(1201), T(1633), T(1634), T(1635), T(1636), T(1637)});
 }
 
 int busTextOffsetFor(int lo)

@@ -1,4 +1,5 @@
 #include "platform/AnsiCodec.h"
+#include "platform/QtUiServices.h"
 #include "shell/Formatting.h"
 #include "shell/Texts.h"
 
@@ -7,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -192,6 +194,42 @@ TEST(StringTable, ToolkitDialogsSpeakTheProgramLanguage)
     EXPECT_EQ(yesText(), QStringLiteral("&Ano"));
     texts::installToolkitTranslations(2000);
     EXPECT_EQ(yesText(), QStringLiteral("&Yes"));
+}
+
+// Message boxes take their buttons' words from the program's table, so that
+// Cancel reads as in the program's own dialogs ("Storno" in Czech, not the
+// toolkit's word) and needs no toolkit translation.
+TEST(StringTable, MessageBoxButtonsSpeakTheProgramsWords)
+{
+    const std::pair<QMessageBox::StandardButton, int> words[] = {
+        {QMessageBox::Ok, 1200},    {QMessageBox::Cancel, 1201}, {QMessageBox::Yes, 1633}, {QMessageBox::No, 1634},
+        {QMessageBox::Retry, 1635}, {QMessageBox::Abort, 1636},  {QMessageBox::Ignore, 1637}};
+    for (int block : kBlocks) {
+        LanguageScope language(block);
+        for (ui::Buttons kind : {ui::Buttons::Ok, ui::Buttons::OkCancel, ui::Buttons::YesNoCancel,
+                                 ui::Buttons::RetryCancel, ui::Buttons::AbortRetryIgnore}) {
+            const auto box = ui::makeMessageBox(nullptr, "text", ui::Icon::Question, "title", kind);
+            int shown = 0;
+            QSet<QChar> keys;
+            for (const auto& [which, number] : words) {
+                const QAbstractButton* b = box->button(which);
+                if (!b)
+                    continue;
+                ++shown;
+                const QString expected = texts::entry(block + number - 1000);
+                EXPECT_EQ(b->text(), expected) << block << " " << number;
+                const qsizetype amp = expected.indexOf('&');
+                ASSERT_GE(amp, 0) << block + number - 1000;
+                EXPECT_FALSE(keys.contains(expected[amp + 1].toLower())) << "two buttons share a key: " << block + number - 1000;
+                keys.insert(expected[amp + 1].toLower());
+            }
+            EXPECT_EQ(shown, box->buttons().size()) << block;
+        }
+    }
+    LanguageScope czech(3000);
+    const auto box = ui::makeMessageBox(nullptr, "text", ui::Icon::Question, "title", ui::Buttons::YesNoCancel);
+    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("&Storno"));
+    EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Ano"));
 }
 
 } // namespace
