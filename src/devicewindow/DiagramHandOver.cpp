@@ -84,6 +84,24 @@ void updateDiagramSeries(Diagram& diagram, const kxdata::MeasurementDataSet& dat
             diagram.SeriesUpdate(0, slot, static_cast<short>(c), n, x, y);
 }
 
+QList<QList<int>> channelsByUnitPairs(const kxdata::MeasurementDataSet& data)
+{
+    QList<QString> units;
+    QList<QList<int>> lists;
+    for (int c = 1; c <= data.measurementChannelCount(); ++c) {
+        const QString unit = data.DatenEinheit(c);
+        qsizetype u = units.indexOf(unit);
+        if (u < 0) {
+            u = units.size();
+            units.append(unit);
+            if (u % 2 == 0)
+                lists.append(QList<int>());
+        }
+        lists[u / 2].append(c);
+    }
+    return lists;
+}
+
 void appendDiagramSeries(Diagram& diagram, const kxdata::MeasurementDataSet& data, int16_t slot, int32_t firstNew)
 {
     const QList<int> channels = channelsShownFrom(diagram, slot);

@@ -40,6 +40,12 @@ QList<int> channelsShownFrom(const Diagram& diagram, int16_t slot);
 // gets the set's current data in place; no series is added.
 void updateDiagramSeries(Diagram& diagram, const kxdata::MeasurementDataSet& data, int16_t slot);
 
+// The data channels of `data` (the L-Id channel left out) as the channel
+// lists of diagrams holding at most two units each: a diagram has two value
+// axes, so units are taken in the order they first appear and every third
+// one starts the next list. Empty when the set has no channel.
+QList<QList<int>> channelsByUnitPairs(const kxdata::MeasurementDataSet& data);
+
 // Records `firstNew` (1-based) to the last were added to the set (a
 // recording on the PC): they are handed to every series of `diagram` from
 // device slot `slot`, the points already there stay.

@@ -6,6 +6,7 @@
 
 #include "data/DataGridView.h"
 #include "devicewindow/DataTab.h"
+#include "devicewindow/DiagramHandOver.h"
 #include "devicewindow/InstrumentTab.h"
 #include "devicewindow/frm_PcAufzeichnung.h"
 #include "devicewindow/frm_QDM.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
-#include <set>
 
 using texts::T;
 
@@ -69,22 +69,19 @@ void frm_QDM::mnu_GLiveTrend_Click()
     MDI* m = mainWindow();
     if (!m)
         return;
-    const int index = m->OpenDiagramWindow(windowTitle() + QStringLiteral(" - ") + T(1859).remove(QLatin1Char('&')));
-    if (index <= 0)
-        return;
-    // A diagram holds two units: the channels of the first two.
-    std::set<QString> units;
-    for (int c = 1; c <= data_.DatenKanalzahl(); ++c) {
-        const QString unit = data_.DatenEinheit(c);
-        if (units.count(unit) == 0) {
-            if (units.size() == 2)
-                continue;
-            units.insert(unit);
-        }
-        ZeigeDiagramm(static_cast<int16_t>(index), static_cast<int16_t>(c));
+    // A diagram holds two units: every further pair of units gets a live
+    // trend of its own, so that every channel recorded is shown.
+    const QList<QList<int>> lists = devicewindow::channelsByUnitPairs(data_);
+    const QString title = windowTitle() + QStringLiteral(" - ") + T(1859).remove(QLatin1Char('&'));
+    for (qsizetype k = 0; k < lists.size(); ++k) {
+        const int index = m->OpenDiagramWindow(k == 0 ? title : title + QStringLiteral(" (%1)").arg(k + 1));
+        if (index <= 0)
+            return;
+        for (int c : lists[k])
+            ZeigeDiagramm(static_cast<int16_t>(index), static_cast<int16_t>(c));
+        if (IDiagramWindow* d = registry().diagram(index))
+            d->startFollowing(myIndex_);
     }
-    if (IDiagramWindow* d = registry().diagram(index))
-        d->startFollowing(myIndex_);
 }
 
 bool frm_QDM::recordingAllowsClose()
