@@ -46,6 +46,9 @@ LoggerDialogBase::LoggerDialogBase(QWidget* parent, bool holdsTimer)
     loaded().append(this);
     setModal(true);
     mainLayout_ = new QVBoxLayout(this);
+    // Fixed: the size follows the contents, and the user can't drag it (a
+    // window manager would otherwise give the dialog a grip bar at its foot).
+    mainLayout_->setSizeConstraint(QLayout::SetFixedSize);
     auto* row = new QHBoxLayout;
     listLayout_ = new QVBoxLayout;
     row->addLayout(listLayout_, 1);

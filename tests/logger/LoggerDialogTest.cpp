@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +147,34 @@ TEST_F(LoggerTest, DialogsListAtMostTenInstruments)
     EXPECT_EQ(d.listedCount(), 10);
     EXPECT_EQ(d.connectedCount(), 12);
     EXPECT_FALSE(d.Form_Activate());
+}
+
+// The four dialogs are fixed in size: a window manager sees a minimum equal
+// to its maximum and draws no resize grip bar along the bottom edge.
+TEST_F(LoggerTest, DialogsAreFixedInSize)
+{
+    useInstruments(kMulti + "," + cyclicLogger(50, 60, false, 1));
+    registerWindow(5, "QDM 5");
+    registerWindow(1, "QDM 1");
+    const auto fixed = [](QDialog& d) {
+        d.layout()->activate();
+        EXPECT_GT(d.minimumWidth(), 0);
+        EXPECT_EQ(d.minimumSize(), d.maximumSize()) << d.objectName().toStdString();
+    };
+    logger::frm_QDMLoggerLesen read;
+    read.Form_Load();
+    fixed(read);
+    logger::frm_QDMLoggerStarten start;
+    start.Form_Load();
+    fixed(start);
+    start.opt_Logger[0]->click(); // manual: the interval box goes
+    fixed(start);
+    logger::frm_QDMLoggerStoppen stop;
+    stop.Form_Load();
+    fixed(stop);
+    logger::frm_QDMLoggerLoeschen clear;
+    clear.Form_Load();
+    fixed(clear);
 }
 
 class StartDialog : public LoggerTest {
