@@ -3,6 +3,8 @@
 // of its channels that follow the newest record; channels of more than two
 // units are spread over several diagrams, two units each.
 
+#include "devicelink/BusHelpers.h"
+#include "devicelink/DeviceSearch.h"
 #include "devicewindow/DiagramHandOver.h"
 #include "devicewindow/PcRecording.h"
 #include "devicewindow/frm_PcAufzeichnung.h"
@@ -18,10 +20,16 @@
 #include "shell/MainWindow.h"
 #include "shell/Texts.h"
 #include "support/ScriptedUi.h"
+#include "support/Shots.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -37,6 +45,7 @@ struct LiveTrendWindow : ::testing::Test {
     ScriptedUi ui;
     QTemporaryDir dir;
     recording::ManualClock clock;
+    ordalink::DemoBus* demo = nullptr;
     std::unique_ptr<ordalink::Bus> previousBus;
     std::unique_ptr<MDI> mdi;
 
@@ -45,10 +54,12 @@ struct LiveTrendWindow : ::testing::Test {
         texts::setLanguageOffset(2000);
         appState() = AppState{};
         appState().ErrorPrefix = QStringLiteral("Error ");
-        auto demo = std::make_unique<ordalink::DemoBus>();
+        auto bus = std::make_unique<ordalink::DemoBus>();
+        demo = bus.get();
         demo->clock().setRunning(false);
+        demo->clock().set(clock.day()); // the PC and the instruments agree
         demo->OLOpenCom(ordalink::DemoBus::kDemoPort, 4800, 8);
-        previousBus = ordalink::install(std::move(demo));
+        previousBus = ordalink::install(std::move(bus));
         appState().ComPort = ordalink::DemoBus::kDemoPort;
         appState().InterfaceOpen = true;
         ShellHooks& h = shellHooks();
@@ -83,7 +94,12 @@ struct LiveTrendWindow : ::testing::Test {
     // dialog's live-trend box as `liveTrend`.
     frm_QDM* record(int16_t address, bool liveTrend)
     {
-        const int slot = mdi->OpenDeviceWindow(QStringLiteral("Instrument %1").arg(address), address);
+        // The last window closed closes the interface.
+        if (!appState().InterfaceOpen) {
+            EXPECT_GE(buslink::OpenInterface(appState().ComPort), 0);
+            appState().InterfaceOpen = true;
+        }
+        const int slot = mdi->OpenDeviceWindow(devicesearch::listText(address, demo->instrument(address)->identity), address);
         auto* w = dynamic_cast<frm_QDM*>(registry().device(slot));
         EXPECT_NE(w, nullptr);
         if (!w)
@@ -100,14 +116,19 @@ struct LiveTrendWindow : ::testing::Test {
             return dlg->result();
         });
         w->menuItem(QStringLiteral("mnu_MPcAufzeichnung"))->trigger();
-        EXPECT_TRUE(w->PcAufzeichnungLaeuft());
+        EXPECT_TRUE(w->PcAufzeichnungLaeuft()) << (ui.messages.empty() ? std::string() : ui.messages.back().text.toStdString());
         return w;
     }
-    void tick(frm_QDM* w)
+    // Ten seconds pass on the PC and on the instruments; every recording
+    // window gets its tick.
+    void tick(std::initializer_list<frm_QDM*> windows)
     {
         clock.advanceMs(10000);
-        w->pcRecording()->recorder()->poll();
+        demo->clock().advanceSeconds(10);
+        for (frm_QDM* w : windows)
+            w->pcRecording()->recorder()->poll();
     }
+    void tick(frm_QDM* w) { tick({w}); }
     std::vector<frm_Diagramm*> diagrams() const
     {
         std::vector<frm_Diagramm*> out;
@@ -176,6 +197,61 @@ TEST_F(LiveTrendWindow, TheMenuItemOpensOneDiagramForAPhMeterAndShowsTheRecordSo
     EXPECT_TRUE(ds[0]->Diagram1->IsFollowing());
     tick(w);
     EXPECT_EQ(points(ds[0], 2, 1), 4);
+}
+
+// A pH meter and the Multilogger, each recording with its live trend for a
+// quarter of an hour, in English and in German: the trends show the last ten
+// minutes up to the newest record. With KORVEX_SHOTS set the main window is
+// saved for the documentation.
+TEST_F(LiveTrendWindow, AQuarterOfAnHourShowsTheLastTenMinutesInBothLanguages)
+{
+    struct Case {
+        int16_t address;
+        int language;
+        const char* shot;
+    };
+    for (const Case& c : {Case{kPh, 2000, "pc-recording-ph-en"}, Case{kPh, 1000, "pc-recording-ph-de"},
+                          Case{kMulti, 2000, "pc-recording-multilogger-en"},
+                          Case{kMulti, 1000, "pc-recording-multilogger-de"}}) {
+        SCOPED_TRACE(c.shot);
+        texts::setLanguageOffset(c.language);
+        mdi->setTexts();
+        frm_QDM* w = record(c.address, true);
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 90; ++i)
+            tick(w);
+        const double last = w->dataSet().Daten_T(91);
+        std::vector<frm_Diagramm*> ds = diagrams();
+        ASSERT_FALSE(ds.empty());
+        for (frm_Diagramm* d : ds) {
+            EXPECT_TRUE(d->Diagram1->IsFollowing());
+            EXPECT_DOUBLE_EQ(d->Tmax(), last);
+            EXPECT_NEAR(d->Tmax() - d->Tmin(), 600.0 / 86400.0, 1e-9);
+        }
+        EXPECT_TRUE(w->lbl_PcAufzeichnung->text().contains(QStringLiteral("91"))) << w->lbl_PcAufzeichnung->text().toStdString();
+
+        // The device window on the left, the trends stacked on the right.
+        ui.processEvents();
+        const QRect area = mdi->mdiArea()->contentsRect();
+        const int left = area.width() * 2 / 5;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            sub->setGeometry(0, 0, left, area.height());
+        const int h = area.height() / int(ds.size());
+        for (size_t i = 0; i < ds.size(); ++i)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(ds[i]->parentWidget()))
+                sub->setGeometry(left, int(i) * h, area.width() - left, h);
+        for (int i = 0; i < 3; ++i)
+            ui.processEvents();
+        shots::save(mdi.get(), QString::fromLatin1(c.shot));
+
+        w->menuItem(QStringLiteral("mnu_MPcAufzeichnung"))->trigger();
+        registry().DeviceSlot[w->MyIndex()].Unsaved = 0;
+        for (QMdiSubWindow* sub : mdi->mdiArea()->subWindowList())
+            sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.processEvents();
+        EXPECT_TRUE(mdi->mdiArea()->subWindowList().isEmpty());
+    }
 }
 
 TEST(LiveTrendChannels, UnitsInOrderOfFirstAppearanceTwoPerDiagram)
