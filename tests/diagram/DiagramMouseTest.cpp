@@ -493,6 +493,29 @@ TEST_F(DiagramMouse, LabelsStayInsideThePlotArea)
     EXPECT_TRUE(d->chart().labelVisible(1));
 }
 
+// A narrower chart moves a label to the side where its text fits, in the
+// very redraw that narrows it: the box drawn is the whole box, not one cut
+// off at the plot's edge.
+TEST_F(DiagramMouse, ALabelDrawnAfterAResizeIsWhole)
+{
+    ASSERT_TRUE(add("A", "°C", ramp(61, 0, 60)));
+    d->ZoomAll();
+    ASSERT_TRUE(d->LabelAdd(1, 1, 45, "a text of some length"));
+    d->chart().redrawNow();
+    d->resize(520, 600);
+    QCoreApplication::processEvents(); // the redraw the resize asks for
+    const QImage img = chart->grab().toImage();
+    QRect drawn;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == qRgb(255, 255, 225))
+                drawn |= QRect(x, y, 1, 1);
+    const QRectF box = d->chart().labelTextRect(1);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_TRUE(plot().contains(box.toAlignedRect().adjusted(1, 1, -1, -1)));
+    EXPECT_NEAR(drawn.width(), box.width(), 3) << "drawn from " << drawn.left() << " to " << drawn.right();
+}
+
 // Both value-axis titles read from bottom to top. A title that starts with
 // heavy letters and ends in dots has its ink mostly at its start, so the
 // start is where the weight lies: at the bottom of each title's strip.
