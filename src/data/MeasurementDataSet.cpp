@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kxdata {
 
 namespace {
@@ -235,6 +239,40 @@ int decimalsNeeded(double v)
     return 0;
 }
 
+// True when every v[i] * scale[i] is within 1e-7 of a whole number below 2^23
+// (scale >= 1, so an error marker never is). False for NaN. Runs over every
+// value of a data set, so it works on two values at a time where it can.
+bool wholeStepsNoMarkers(const double* v, const double* scale, size_t m)
+{
+    // Adding and taking away 1.5 * 2^52 rounds to a whole number (below 2^51).
+    constexpr double kRounder = 6755399441055744.0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d rounder = _mm_set1_pd(kRounder);
+    const __m128d big = _mm_set1_pd(8388608.0);
+    const __m128d tolerance = _mm_set1_pd(1e-7);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    __m128d ok = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    for (; i + 2 <= m; i += 2) {
+        const __m128d x = _mm_loadu_pd(v + i);
+        const __m128d steps = _mm_mul_pd(x, _mm_loadu_pd(scale + i));
+        const __m128d nearest = _mm_sub_pd(_mm_add_pd(steps, rounder), rounder);
+        const __m128d off = _mm_and_pd(_mm_sub_pd(steps, nearest), magnitude);
+        ok = _mm_and_pd(ok, _mm_cmplt_pd(_mm_and_pd(steps, magnitude), big));
+        ok = _mm_and_pd(ok, _mm_cmplt_pd(off, tolerance));
+    }
+    if (_mm_movemask_pd(ok) != 3)
+        return false;
+#endif
+    for (; i < m; ++i) {
+        const double steps = v[i] * scale[i];
+        const double nearest = (steps + kRounder) - kRounder;
+        if (!(std::fabs(steps) < 8388608.0) || !(std::fabs(steps - nearest) < 1e-7))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString MeasurementDataSet::formatForValues(const double* values, int32_t count, int stride)
@@ -266,8 +304,10 @@ void MeasurementDataSet::ZahlenformateBestimmen()
         uint64_t bits = ~uint64_t(0);
         int decimals = 0;
     };
-    std::vector<MemoEntry> memo(16384);
+    std::vector<MemoEntry> memo; // made when first needed
     auto decimalsOf = [&memo](double v) {
+        if (memo.empty())
+            memo.resize(16384);
         uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         MemoEntry& e = memo[(bits ^ (bits >> 29) ^ (bits >> 41)) & 16383u];
@@ -277,32 +317,63 @@ void MeasurementDataSet::ZahlenformateBestimmen()
         }
         return e.decimals;
     };
-    const double* row = values_.data();
-    for (int32_t r = 0; r < n; ++r, row += k) {
-        for (int c = 0; c < k; ++c) {
-            const double v = row[c];
-            if (v > kErrorMarkerLimit) {
-                auto& list = errorMarkers_[static_cast<size_t>(c)];
-                if (list.size() < kMaxErrorMarkersKept && std::find(list.begin(), list.end(), v) == list.end())
-                    list.push_back(v);
-            }
-            int& dc = d[static_cast<size_t>(c)];
-            if (dc < 4) {
-                // Quick exit for the usual case: a value that is a whole
-                // number of 10^-dc steps, well inside single precision,
-                // cannot need more than dc decimals.
-                const double steps = v * kPowersOfTen[dc];
-                if (std::fabs(steps) < 8388608.0) {
-                    const double nearest =
-                        static_cast<double>(static_cast<int64_t>(steps + (steps >= 0 ? 0.5 : -0.5)));
-                    if (std::fabs(steps - nearest) < 1e-7)
-                        continue;
+    // Value by value: error markers, and the decimals of every value that is
+    // not a whole number of 10^-dc steps of its channel.
+    auto scanRows = [&](const double* row, int32_t count) {
+        for (int32_t r = 0; r < count; ++r, row += k) {
+            for (int c = 0; c < k; ++c) {
+                const double v = row[c];
+                if (v > kErrorMarkerLimit) {
+                    auto& list = errorMarkers_[static_cast<size_t>(c)];
+                    if (list.size() < kMaxErrorMarkersKept && std::find(list.begin(), list.end(), v) == list.end())
+                        list.push_back(v);
                 }
-                const int need = decimalsOf(v);
-                if (need > dc)
-                    dc = need;
+                int& dc = d[static_cast<size_t>(c)];
+                if (dc < 4) {
+                    // Quick exit for the usual case: a value that is a whole
+                    // number of 10^-dc steps, well inside single precision,
+                    // cannot need more than dc decimals.
+                    const double steps = v * kPowersOfTen[dc];
+                    if (std::fabs(steps) < 8388608.0) {
+                        const double nearest =
+                            static_cast<double>(static_cast<int64_t>(steps + (steps >= 0 ? 0.5 : -0.5)));
+                        if (std::fabs(steps - nearest) < 1e-7)
+                            continue;
+                    }
+                    const int need = decimalsOf(v);
+                    if (need > dc)
+                        dc = need;
+                }
             }
         }
+    };
+    // A channel's decimals are the most any of its values needs, whatever the
+    // order they are looked at in. So the values are first checked in blocks
+    // by a branch-free test (two values at a time): a block without error
+    // markers, in which every value is a whole number of steps of its
+    // channel's current decimals, changes nothing. Only the rare other block
+    // goes value by value.
+    const int32_t blockRows = std::max(1, 1024 / std::max(1, k));
+    std::vector<double> scale(static_cast<size_t>(blockRows) * static_cast<size_t>(k));
+    auto fillScale = [&] {
+        for (size_t i = 0; i < scale.size(); ++i) {
+            const int dc = d[i % static_cast<size_t>(k)];
+            scale[i] = kPowersOfTen[std::min(dc, 4)];
+        }
+    };
+    fillScale();
+    const double* sc = scale.data();
+    const double* block = values_.data();
+    for (int32_t r = 0; r < n; r += blockRows, block += static_cast<size_t>(blockRows) * k) {
+        const int32_t count = std::min(blockRows, n - r);
+        const size_t m = static_cast<size_t>(count) * static_cast<size_t>(k);
+        const bool bad = !wholeStepsNoMarkers(block, sc, m);
+        if (!bad)
+            continue;
+        const std::vector<int> before = d;
+        scanRows(block, count);
+        if (d != before)
+            fillScale();
     }
     for (int c = 0; c < k; ++c)
         channels_[static_cast<size_t>(c)].DezimalFormat = formatForDecimals(d[static_cast<size_t>(c)]);

@@ -431,7 +431,9 @@ int16_t Readout::run(int16_t& nr)
     d.DatenVorhanden = false;
     w_.clearReadoutData();
     try {
-        d.reset(total, n);
+        // The blocks write every timestamp and value, but for the L-Id column
+        // of a cyclic logger, which stays 0; so only then is the memory cleared.
+        d.reset(total, n, s_.LoggerZyklisch != 0 && z_ == 1);
     } catch (const std::bad_alloc&) {
         return reportError(kxdata::errorMessageText(kxdata::FileError::outOfMemory()));
     }

@@ -191,7 +191,10 @@ void QtUiServices::paintPending()
 
 void QtUiServices::beep()
 {
-    QApplication::beep();
+    // A program without widgets (a command-line tool, a benchmark) has no
+    // one to beep at; the toolkit's beep would crash there.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 } // namespace ui

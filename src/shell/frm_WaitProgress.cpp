@@ -84,7 +84,13 @@ bool frm_WaitProgress::cancelButtonShown() const
 
 void frm_WaitProgress::setValue(int percent)
 {
+    // The bar repaints itself at once whenever its percent text changes,
+    // which costs a fast file read or read-out more than its own work. The
+    // callers paint at their own pace (a paint pass at most every 20 ms), so
+    // a new value only marks the bar for the next one.
+    bar_->setUpdatesEnabled(false);
     bar_->setValue(std::clamp(percent, 0, 100));
+    bar_->setUpdatesEnabled(true); // schedules the repaint
 }
 
 void frm_WaitProgress::showEvent(QShowEvent* e)

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace kxdata;
@@ -70,6 +72,62 @@ TEST(NumberFormats, QuickPathsAgreeWithTheValueByValueRule)
         s.ZahlenformateBestimmen();
         ASSERT_EQ(s.DezimalFormat(1), MeasurementDataSet::formatForValues(values.data(), n, 1))
             << ::testing::PrintToString(values);
+    }
+}
+
+TEST(NumberFormats, LargeSetsAgreeWithTheValueByValueRuleWhereverTheOddValueSits)
+{
+    // Large sets are checked in blocks of rows first; one value that needs
+    // more decimals, an error marker or a NaN must count wherever it sits:
+    // first or last record, either side of a block edge, in a channel that
+    // already has 4 decimals, in sets of 1 to 19 channels.
+    struct Odd {
+        double value;
+        int channel; // 0-based, taken modulo the channel count
+    };
+    const std::vector<std::vector<Odd>> plants = {
+        {},
+        {{20.125, 0}},
+        {{20.1234, 1}, {100000123.0, 1}},            // marker after the channel reached 4 decimals
+        {{100000007.0, 0}, {100000007.0, 0}, {100000009.0, 0}},
+        {{std::nan(""), 2}, {-3.05, 2}},
+        {{1e12 + 0.5, 0}, {0.123456, 0}},            // too large for single precision; more than 4 decimals
+        {{std::numeric_limits<double>::infinity(), 1}, {7.5, 1}},
+    };
+    for (int k : {1, 3, 8, 19}) {
+        const int blockRows = std::max(1, 1024 / k);
+        const int n = std::max(2 * blockRows + 60, 300);
+        const std::vector<int> rows = {0, blockRows - 1, blockRows, 2 * blockRows + 1, n / 2, n - 1};
+        for (size_t p = 0; p < plants.size(); ++p) {
+            for (int row : rows) {
+                MeasurementDataSet s;
+                s.reset(k, n);
+                std::vector<double> v(static_cast<size_t>(n) * k);
+                for (int r = 0; r < n; ++r)
+                    for (int c = 0; c < k; ++c)
+                        v[static_cast<size_t>(r) * k + c] = std::round((20.0 + 5.0 * std::sin(r * 0.01 + c)) * 10) / 10;
+                int at = row;
+                for (const Odd& o : plants[p]) {
+                    v[static_cast<size_t>(std::min(at, n - 1)) * k + o.channel % k] = o.value;
+                    at += 37;
+                }
+                std::copy(v.begin(), v.end(), s.valueData());
+                s.valuesChanged();
+                s.ZahlenformateBestimmen();
+                for (int c = 0; c < k; ++c) {
+                    std::vector<double> markers;
+                    for (int r = 0; r < n; ++r) {
+                        const double x = v[static_cast<size_t>(r) * k + c];
+                        if (isErrorMarker(x) && std::find(markers.begin(), markers.end(), x) == markers.end())
+                            markers.push_back(x);
+                    }
+                    ASSERT_EQ(s.DezimalFormat(c + 1), MeasurementDataSet::formatForValues(v.data() + c, n, k))
+                        << "k " << k << " plant " << p << " row " << row << " channel " << c + 1;
+                    ASSERT_EQ(s.errorMarkers(c + 1), markers)
+                        << "k " << k << " plant " << p << " row " << row << " channel " << c + 1;
+                }
+            }
+        }
     }
 }
 
