@@ -7,7 +7,7 @@
 #include "data/DataGridView.h"
 #include "data/DataTexts.h"
 #include "devicewindow/frm_QDM.h"
-#include "platform/UiServices.h"
+#include "platform/HeadlessUi.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 
@@ -28,22 +28,12 @@ constexpr int kRecords = 1000000;
 constexpr int kChannels = 8;
 
 // Nothing may wait for a person during a benchmark.
-class QuietUi : public ui::UiServices {
+class QuietUi : public ui::HeadlessUi {
 public:
     ui::Answer message(QWidget*, const QString&, ui::Icon, const QString&, ui::Buttons) override
     {
         return ui::Answer::Ok;
     }
-    std::optional<QString> openFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    bool choosePrinter(QWidget*, QPrinter*) override { return false; }
-    int execDialog(QDialog*) override { return 0; }
-    void setBusyPointer(bool) override {}
     // As the program's own services do.
     void processEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
     void paintPending() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50); }

@@ -5,6 +5,8 @@
 // be read off: own_share = (total - bus) / total, all in CPU time of the GUI
 // thread.
 
+#include "ReadoutBench.h"
+
 #include "logger/LoggerCommands.h"
 #include "logger/LoggerReadout.h"
 #include "logger/LoggerWindow.h"
@@ -14,8 +16,6 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -28,99 +28,8 @@ const char* kLogger = R"({"clock":{"start":"2024-03-01T12:00:00","running":false
    {"kind":10,"unit":10,"decimals":2,"range":[-100,2000],"value":1013,"swing":6,"period":86400,"noise":0.1}],
   "logger":{"mode":"cyclic","interval":10,"capacity":64000,"recordings":[{"records":64000}]}}]})";
 
-using Clock = std::chrono::steady_clock;
-
-// CPU time of this thread: the machine may be shared, and time spent in other
-// processes must count neither as bus time nor as the program's own work.
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Code elsewhere in the process (start-up, parts of the toolkit) may leave the
-// upper halves of the vector registers in use; until they are cleared, every
-// SSE instruction of the simulated instruments pays for it and the same bus
-// calls take up to six times as long. Clearing them before each call keeps the
-// bus's share independent of what ran before it, in the read-out and in the
-// replay alike.
-inline void cleanVectorState()
-{
-#if defined(__x86_64__)
-    asm volatile("vzeroupper" ::: "memory");
-#endif
-}
-
-// Forwards to the demo bus and keeps the requests of the first read-out, so
-// that they can be replayed on their own: the time of the replay is the time
-// the bus calls take, without timer calls around every one of them.
-class RecordingBus : public ordalink::Bus {
-public:
-    explicit RecordingBus(ordalink::DemoBus* d) : d_(d) {}
-    struct Call {
-        int16_t address, code;
-        int32_t lv;
-        double d0;
-        bool text;
-    };
-    bool recording = true;
-    std::vector<Call> calls;
-
-    int16_t OLOpenCom(int16_t p, int32_t b, int16_t bits) override { return d_->OLOpenCom(p, b, bits); }
-    void OLCloseCom() override { d_->OLCloseCom(); }
-    int16_t OLSysinit(int16_t m) override { return d_->OLSysinit(m); }
-    int32_t OLReadID(int16_t p) override { return d_->OLReadID(p); }
-    int16_t OLReadAddress(int16_t p) override { return d_->OLReadAddress(p); }
-    int16_t OLTransmit(int16_t a, int16_t c, int16_t& u, double* v, int32_t& lv) override
-    {
-        if (recording)
-            calls.push_back({a, c, lv, v[0], false});
-        cleanVectorState();
-        return d_->OLTransmit(a, c, u, v, lv);
-    }
-    int16_t OLTransmitString(int16_t a, int16_t c, int16_t& u, char* b, int32_t& lv) override
-    {
-        if (recording)
-            calls.push_back({a, c, lv, 0, true});
-        cleanVectorState();
-        return d_->OLTransmitString(a, c, u, b, lv);
-    }
-    void GetUnit(int16_t c, char* b) override { d_->GetUnit(c, b); }
-    void GetMeasurement(int16_t c, char* b) override { d_->GetMeasurement(c, b); }
-    void GetType(int32_t i, char* b) override { d_->GetType(i, b); }
-    void GetErrorMessageRet(int16_t s, char* b) override { d_->GetErrorMessageRet(s, b); }
-    void GetErrorMessageFL(double v, char* b) override { d_->GetErrorMessageFL(v, b); }
-    int16_t GetVersionNumber() override { return d_->GetVersionNumber(); }
-    void SetAdditionalDelay(int32_t d) override { d_->SetAdditionalDelay(d); }
-    void SearchForComPorts(int16_t* p, int16_t& c) override { d_->SearchForComPorts(p, c); }
-    int16_t ConvertIntsToDate(int32_t a, int32_t b, double& d) override { return d_->ConvertIntsToDate(a, b, d); }
-
-    // CPU seconds of `reps` replays of the recorded requests straight to the
-    // demo bus.
-    double replay(int reps)
-    {
-        std::vector<double> buffer(ordalink::kValueBufferSize);
-        std::vector<char> text(4096);
-        const double t0 = threadSeconds();
-        for (int r = 0; r < reps; ++r) {
-            for (const Call& c : calls) {
-                int16_t u = 0;
-                int32_t lv = c.lv;
-                buffer[0] = c.d0;
-                cleanVectorState();
-                if (c.text)
-                    d_->OLTransmitString(c.address, c.code, u, text.data(), lv);
-                else
-                    d_->OLTransmit(c.address, c.code, u, buffer.data(), lv);
-            }
-        }
-        return threadSeconds() - t0;
-    }
-
-private:
-    ordalink::DemoBus* d_;
-};
+using readoutbench::RecordingBus;
+using readoutbench::threadSeconds;
 
 class Window : public logger::ILoggerWindow {
 public:
@@ -185,7 +94,7 @@ void readOut(benchmark::State& state, bool withProgressDialog)
     // The recorded calls are those of the first read-out only.
     bus->recording = false;
     const std::vector<RecordingBus::Call>& once = bus->calls;
-    const double busPerReadout = bus->replay(reps) / reps;
+    const double busPerReadout = bus->replay(reps, 1) / reps;
     {
         w.data.valuesChanged();
         const double f0 = threadSeconds();

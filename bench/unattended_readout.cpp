@@ -6,6 +6,8 @@
 // own_share_pct = (total - bus) / total, in CPU time of this thread (the
 // machine may be shared; waiting for the disk is neither).
 
+#include "ReadoutBench.h"
+
 #include "logger/UnattendedReadout.h"
 #include "ordalink/DemoBus.h"
 #include "shell/AppState.h"
@@ -16,7 +18,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -46,87 +47,8 @@ QByteArray loggersJson()
            "]}";
 }
 
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// See bench/logger_readout.cpp: code elsewhere may leave the upper halves of
-// the vector registers dirty, which slows the simulated instruments' SSE
-// code unevenly; cleared before every call, in the run and in the replay.
-inline void cleanVectorState()
-{
-#if defined(__x86_64__)
-    asm volatile("vzeroupper" ::: "memory");
-#endif
-}
-
-// Forwards to the demo bus and records the requests of the first run, to be
-// replayed on their own: the time of the replay is the bus time.
-class RecordingBus : public ordalink::Bus {
-public:
-    explicit RecordingBus(ordalink::DemoBus* d) : d_(d) {}
-    struct Call {
-        int16_t address, code;
-        int32_t lv;
-        double d0;
-        bool text;
-    };
-    bool recording = true;
-    std::vector<Call> calls;
-
-    int16_t OLOpenCom(int16_t p, int32_t b, int16_t bits) override { return d_->OLOpenCom(p, b, bits); }
-    void OLCloseCom() override { d_->OLCloseCom(); }
-    int16_t OLSysinit(int16_t m) override { return d_->OLSysinit(m); }
-    int32_t OLReadID(int16_t p) override { return d_->OLReadID(p); }
-    int16_t OLReadAddress(int16_t p) override { return d_->OLReadAddress(p); }
-    int16_t OLTransmit(int16_t a, int16_t c, int16_t& u, double* v, int32_t& lv) override
-    {
-        if (recording)
-            calls.push_back({a, c, lv, v[0], false});
-        cleanVectorState();
-        return d_->OLTransmit(a, c, u, v, lv);
-    }
-    int16_t OLTransmitString(int16_t a, int16_t c, int16_t& u, char* b, int32_t& lv) override
-    {
-        if (recording)
-            calls.push_back({a, c, lv, 0, true});
-        cleanVectorState();
-        return d_->OLTransmitString(a, c, u, b, lv);
-    }
-    void GetUnit(int16_t c, char* b) override { d_->GetUnit(c, b); }
-    void GetMeasurement(int16_t c, char* b) override { d_->GetMeasurement(c, b); }
-    void GetType(int32_t i, char* b) override { d_->GetType(i, b); }
-    void GetErrorMessageRet(int16_t s, char* b) override { d_->GetErrorMessageRet(s, b); }
-    void GetErrorMessageFL(double v, char* b) override { d_->GetErrorMessageFL(v, b); }
-    int16_t GetVersionNumber() override { return d_->GetVersionNumber(); }
-    void SetAdditionalDelay(int32_t d) override { d_->SetAdditionalDelay(d); }
-    void SearchForComPorts(int16_t* p, int16_t& c) override { d_->SearchForComPorts(p, c); }
-    int16_t ConvertIntsToDate(int32_t a, int32_t b, double& d) override { return d_->ConvertIntsToDate(a, b, d); }
-
-    double replay()
-    {
-        std::vector<double> buffer(ordalink::kValueBufferSize);
-        std::vector<char> text(4096);
-        const double t0 = threadSeconds();
-        for (const Call& c : calls) {
-            int16_t u = 0;
-            int32_t lv = c.lv;
-            buffer[0] = c.d0;
-            cleanVectorState();
-            if (c.text)
-                d_->OLTransmitString(c.address, c.code, u, text.data(), lv);
-            else
-                d_->OLTransmit(c.address, c.code, u, buffer.data(), lv);
-        }
-        return threadSeconds() - t0;
-    }
-
-private:
-    ordalink::DemoBus* d_;
-};
+using readoutbench::RecordingBus;
+using readoutbench::threadSeconds;
 
 void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
 {
@@ -172,7 +94,7 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
     const double n = static_cast<double>(state.iterations());
     bus->recording = false;
     appState() = AppState{};
-    const double busTime = bus->replay();
+    const double busTime = bus->replay(1, 1);
     const double perRun = total / n;
     state.counters["total_ms"] = perRun * 1e3;
     state.counters["wall_ms"] = wall / n * 1e3;

@@ -96,6 +96,12 @@ int offsetForLanguageCode(const QString& code)
     return 2000;
 }
 
+bool isLanguageCode(const QString& code)
+{
+    return code == QLatin1String("DEU") || code == QLatin1String("ENG") || code == QLatin1String("CZH")
+        || code == QLatin1String("SPA") || code == QLatin1String("FRA");
+}
+
 void installToolkitTranslations(int offset)
 {
     static QTranslator* installed = nullptr;

@@ -35,6 +35,8 @@ int busTextOffset();            // derived: 0, 4096, 8192, 12288
 
 // "DEU", "ENG", "CZH", "SPA", "FRA" <-> offsets; unknown codes give 2000.
 int offsetForLanguageCode(const QString& code);
+// True for the five codes above.
+bool isLanguageCode(const QString& code);
 QString languageCodeForOffset(int offset);
 int busTextOffsetFor(int languageOffset);
 

@@ -8,6 +8,7 @@
 #include "logger/LoggerReadout.h"
 #include "logger/LoggerWindow.h"
 #include "ordalink/DemoBus.h"
+#include "ordalink/ForwardingBus.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "support/ScriptedUi.h"
@@ -30,9 +31,9 @@ struct Call {
 
 // Forwards to the demo bus, keeping a log of the requests; `patch` may change
 // an answer after the instrument gave it.
-class SpyBus : public ordalink::Bus {
+class SpyBus : public ordalink::ForwardingBus {
 public:
-    explicit SpyBus(ordalink::DemoBus* demo) : demo_(demo) {}
+    explicit SpyBus(ordalink::DemoBus* demo) : ForwardingBus(demo) {}
     std::vector<Call> calls;
     std::function<void(int16_t address, int16_t code, int16_t& status, double* values, int32_t& lv)> patch;
 
@@ -52,15 +53,10 @@ public:
         return out;
     }
 
-    int16_t OLOpenCom(int16_t p, int32_t b, int16_t bits) override { return demo_->OLOpenCom(p, b, bits); }
-    void OLCloseCom() override { demo_->OLCloseCom(); }
-    int16_t OLSysinit(int16_t m) override { return demo_->OLSysinit(m); }
-    int32_t OLReadID(int16_t p) override { return demo_->OLReadID(p); }
-    int16_t OLReadAddress(int16_t p) override { return demo_->OLReadAddress(p); }
     int16_t OLTransmit(int16_t a, int16_t code, int16_t& u, double* v, int32_t& lv) override
     {
         calls.push_back({a, code, lv, v[0]});
-        int16_t st = demo_->OLTransmit(a, code, u, v, lv);
+        int16_t st = ForwardingBus::OLTransmit(a, code, u, v, lv);
         if (patch)
             patch(a, code, st, v, lv);
         return st;
@@ -68,20 +64,8 @@ public:
     int16_t OLTransmitString(int16_t a, int16_t code, int16_t& u, char* b, int32_t& lv) override
     {
         calls.push_back({a, code, lv, 0});
-        return demo_->OLTransmitString(a, code, u, b, lv);
+        return ForwardingBus::OLTransmitString(a, code, u, b, lv);
     }
-    void GetUnit(int16_t c, char* b) override { demo_->GetUnit(c, b); }
-    void GetMeasurement(int16_t c, char* b) override { demo_->GetMeasurement(c, b); }
-    void GetType(int32_t i, char* b) override { demo_->GetType(i, b); }
-    void GetErrorMessageRet(int16_t s, char* b) override { demo_->GetErrorMessageRet(s, b); }
-    void GetErrorMessageFL(double v, char* b) override { demo_->GetErrorMessageFL(v, b); }
-    int16_t GetVersionNumber() override { return demo_->GetVersionNumber(); }
-    void SetAdditionalDelay(int32_t d) override { demo_->SetAdditionalDelay(d); }
-    void SearchForComPorts(int16_t* p, int16_t& c) override { demo_->SearchForComPorts(p, c); }
-    int16_t ConvertIntsToDate(int32_t a, int32_t b, double& d) override { return demo_->ConvertIntsToDate(a, b, d); }
-
-private:
-    ordalink::DemoBus* demo_;
 };
 
 // The device window as the logger code sees it.

@@ -16,7 +16,7 @@
 
 #include "logger/UnattendedReadout.h"
 #include "ordalink/Ordalink.h"
-#include "platform/UiServices.h"
+#include "platform/HeadlessUi.h"
 #include "shell/AppState.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
@@ -82,7 +82,7 @@ void say(const QString& text)
 // Messages of the program's code go to standard error. Questions are
 // answered so that nothing on an instrument changes that was not asked
 // for on the command line.
-class ReadoutConsole : public ui::UiServices {
+class ReadoutConsole : public ui::HeadlessUi {
 public:
     ui::Answer message(QWidget*, const QString& text, ui::Icon, const QString& title, ui::Buttons buttons) override
     {
@@ -97,18 +97,6 @@ public:
             return ui::Answer::Cancel;
         }
     }
-    std::optional<QString> openFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    bool choosePrinter(QWidget*, QPrinter*) override { return false; }
-    int execDialog(QDialog*) override { return 0; }
-    void setBusyPointer(bool) override {}
-    void processEvents() override {}
-    void paintPending() override {}
 };
 
 // The read-out's progress as one line on a terminal; nothing otherwise.
@@ -224,7 +212,7 @@ int readoutCommand(const QStringList& args)
             if (!parseAddresses(value, options.addresses))
                 return readoutUsage(QStringLiteral("--addresses takes base addresses 1 to 32767, e.g. 1,3,8"));
         } else if (opt == QLatin1String("--language")) {
-            if (!QStringList{"DEU", "ENG", "CZH", "SPA", "FRA"}.contains(value))
+            if (!texts::isLanguageCode(value))
                 return readoutUsage(QStringLiteral("--language takes DEU, ENG, CZH, SPA or FRA"));
             language = value;
         } else if (opt == QLatin1String("--all")) {

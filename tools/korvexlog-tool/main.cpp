@@ -36,7 +36,7 @@
 #include "devicewindow/LiveValues.h"
 #include "diagram/Diagram.h"
 #include "platform/PathText.h"
-#include "platform/UiServices.h"
+#include "platform/HeadlessUi.h"
 #include "print/PrintJob.h"
 #include "print/PrintSettings.h"
 #include "print/ReportLayout.h"
@@ -213,7 +213,7 @@ int csv(const QStringList& args)
         } else if (opt == "--date" && (v == "number" || v == "text" || v == "iso")) {
             st.dateFormat = v == "text" ? -1 : 0;
             st.dateFormatUnix = v == "iso" ? -1 : 0;
-        } else if (opt == "--language" && QStringList{"DEU", "ENG", "CZH", "SPA", "FRA"}.contains(v)) {
+        } else if (opt == "--language" && texts::isLanguageCode(v)) {
             language = v;
         } else {
             return usage();
@@ -247,25 +247,13 @@ int csv(const QStringList& args)
 
 // Messages of the program's code go to standard error; nothing waits for
 // a person.
-class ConsoleUi : public ui::UiServices {
+class ConsoleUi : public ui::HeadlessUi {
 public:
     ui::Answer message(QWidget*, const QString& text, ui::Icon, const QString&, ui::Buttons) override
     {
         error(text);
         return ui::Answer::Ok;
     }
-    std::optional<QString> openFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    bool choosePrinter(QWidget*, QPrinter*) override { return false; }
-    int execDialog(QDialog*) override { return 0; }
-    void setBusyPointer(bool) override {}
-    void processEvents() override {}
-    void paintPending() override {}
 };
 
 // A diagram of every data channel of the set (not the L-Id channel), as the
@@ -350,7 +338,7 @@ int printReport(const QStringList& args)
             st.spaceBottom = m[1];
             st.spaceLeft = m[2];
             st.spaceRight = m[3];
-        } else if (opt == "--language" && QStringList{"DEU", "ENG", "CZH", "SPA", "FRA"}.contains(v)) {
+        } else if (opt == "--language" && texts::isLanguageCode(v)) {
             language = v;
         } else {
             return usage();
