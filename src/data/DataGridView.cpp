@@ -221,10 +221,12 @@ void DataGridView::recordsAppended()
     // record by record.
     set_->ZahlenformateBestimmen();
     model_->recordsAppended();
+    // One time stamp per call: a RecordTimeText would build its caches for
+    // a whole day's seconds at every record.
     RecordTimeText times(regional::formats());
     lblDatensaetze_->setText(QString::number(set_->P_Daten_Datensaetze()));
     lblStopp_->setText(times.shortDate(set_->LoggerdatenStopp) + QStringLiteral(", ")
-                       + times.longTime(set_->LoggerdatenStopp));
+                       + RecordTimeText::longTimeOnce(set_->LoggerdatenStopp, regional::formats()));
     for (int c = 1; c <= set_->DatenKanalzahl(); ++c) {
         if (set_->isLidChannel(c))
             continue;

@@ -60,13 +60,21 @@ QString RecordTimeText::longTime(double day)
         timeFilled_.assign(86400, 0);
     }
     if (!timeFilled_[static_cast<size_t>(second)]) {
-        const QString t = formats_.locale.toString(QTime::fromMSecsSinceStartOfDay(second * 1000),
-                                                   formats_.longTimeFormat);
+        const QString t = longTimeOnce(day, formats_);
         times_[static_cast<size_t>(second)] = t;
         timeBytes_[static_cast<size_t>(second)] = ansi::encode(t);
         timeFilled_[static_cast<size_t>(second)] = 1;
     }
     return times_[static_cast<size_t>(second)];
+}
+
+QString RecordTimeText::longTimeOnce(double day, const RegionalFormats& formats)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return QString();
+    return formats.locale.toString(QTime::fromMSecsSinceStartOfDay(second * 1000), formats.longTimeFormat);
 }
 
 const QByteArray& RecordTimeText::longTimeBytes(double day)

@@ -26,6 +26,10 @@ public:
     const QByteArray& shortDateBytes(double day);
     const QByteArray& longTimeBytes(double day);
 
+    // The time of day of one day number, built without the caches (which
+    // pay off only over many records).
+    static QString longTimeOnce(double day, const RegionalFormats& formats);
+
     // Splits a day number into whole days since the epoch and the second of
     // the day (rounded to the millisecond first, like the date helpers).
     // False for a day number that is no valid date.

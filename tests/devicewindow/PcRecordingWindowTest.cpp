@@ -90,6 +90,8 @@ TEST_F(PcRecordingWindow, PhMeterRecordsIntoGridPanelTitleAndFile)
     ASSERT_EQ(set.P_Daten_Datensaetze(), 4);
     EXPECT_EQ(w->dataGrid->model()->rowCount(), 4);
     EXPECT_EQ(w->dataGrid->recordCountLabel()->text(), QStringLiteral("4"));
+    // The clock started at 09.12.2025 12:00:00; three ticks of 10 s.
+    EXPECT_EQ(w->dataGrid->stopLabel()->text(), QStringLiteral("09.12.2025, 12:00:30"));
     // The panel shows the last record's values.
     EXPECT_TRUE(w->grd_Messungen->item(0, 2)->text().startsWith(
         QString::number(set.Daten_Y(1, 4), 'f', 2)))
