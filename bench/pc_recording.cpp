@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -128,7 +129,9 @@ struct RecordingProgram {
     std::unique_ptr<MDI> mdi;
     frm_QDM* window = nullptr;
 
-    explicit RecordingProgram(int32_t held)
+    // `showGrid`: the window shows its Data tab (the grid paints every new
+    // row), else its Instrument tab (the measurements panel).
+    RecordingProgram(int32_t held, bool showGrid)
     {
         ui::install(&quiet);
         texts::setLanguageOffset(2000);
@@ -168,6 +171,10 @@ struct RecordingProgram {
         }
         clock.advanceMs(int64_t(held - 1) * 10000);
         window->dataGrid->recordsAppended();
+        if (showGrid)
+            for (int i = 0; i < window->Register->count(); ++i)
+                if (window->Register->widget(i)->isAncestorOf(window->dataGrid))
+                    window->Register->setCurrentIndex(i);
         window->menuItem(QStringLiteral("mnu_GLiveTrend"))->trigger();
         QCoreApplication::processEvents();
     }
@@ -211,10 +218,10 @@ size_t heapInUse()
 // `bytesPerValue`: the heap the whole program took for the recording
 // (window, set, grid, both diagrams) per value held; not a goal, for
 // comparison with the set's own share.
-Median tickCost(int32_t held, int ticks, int& following, double& bytesPerValue)
+Median tickCost(int32_t held, bool showGrid, int ticks, int& following, double& bytesPerValue)
 {
     const size_t before = heapInUse();
-    RecordingProgram p(held);
+    RecordingProgram p(held, showGrid);
     bytesPerValue = double(heapInUse() - before) / (double(held) * p.window->dataSet().DatenKanalzahl());
     following = p.diagramsFollowing();
     for (int i = 0; i < 3; ++i)
@@ -222,13 +229,17 @@ Median tickCost(int32_t held, int ticks, int& following, double& bytesPerValue)
     return medianOf(ticks, [&] { p.tick(); });
 }
 
+// Argument 0: the Instrument tab in front; 1: the Data tab.
 void Table_TickWithMillionVsThousandRecords(benchmark::State& state)
 {
+    const bool grid = state.range(0) != 0;
     for (auto _ : state) {
         int followingSmall = 0, followingLarge = 0;
         double bytesSmall = 0, bytesLarge = 0;
-        const Median small = tickCost(1000, 41, followingSmall, bytesSmall);
-        const Median large = tickCost(1000000, 41, followingLarge, bytesLarge);
+        // A first program pays for fonts, glyphs and styles once; not counted.
+        tickCost(1000, grid, 11, followingSmall, bytesSmall);
+        const Median small = tickCost(1000, grid, 41, followingSmall, bytesSmall);
+        const Median large = tickCost(1000000, grid, 41, followingLarge, bytesLarge);
         state.counters["program_bytes_per_value_1M"] = bytesLarge;
         state.counters["tick_1k_ms"] = small.wall * 1e3;
         state.counters["tick_1M_ms"] = large.wall * 1e3;
@@ -375,7 +386,7 @@ void Table_MemoryPerRecordedValue(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Table_TickWithMillionVsThousandRecords)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Table_TickWithMillionVsThousandRecords)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Table_FollowingRedrawVsFullRedraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowingRedraw)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
