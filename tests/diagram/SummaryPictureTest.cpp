@@ -3,6 +3,9 @@
 // give or take one pixel column at the edges of runs.
 #include "diagram/chartkit/SummaryGraph.h"
 #include "diagram/chartkit/QcpChartKit.h"
+#include "diagram/Diagram.h"
+#include "platform/DayNumber.h"
+#include "support/Shots.h"
 
 #include <QImage>
 #include <QPainter>
@@ -198,4 +201,46 @@ TEST(SummaryPicture, ChartKitDrawsFromTheSummaryAndPrintsEveryPoint)
     QPainter p(&page);
     ASSERT_TRUE(kit.drawInto(&p, page.rect()));
     EXPECT_FALSE(graph->drewFromSummary()) << "the page must get every point";
+}
+
+// The control as a host uses it: a long recording with error-marked values
+// is drawn from the summaries of its series.
+TEST(SummaryPicture, ControlDrawsALongRecordingFromItsSummaries)
+{
+    QWidget host;
+    host.setWindowTitle("Diagram");
+    auto* d = new Diagram(&host);
+    host.resize(900, 560);
+    d->resize(900, 560);
+    constexpr int n = 300'000;
+    const double t0 = daynumber::fromDate(QDate(2026, 1, 5));
+    QList<double> x(n);
+    for (int i = 0; i < n; ++i)
+        x[i] = t0 + i / 8640.0; // every 10 s, about 35 days
+    for (int s = 0; s < 3; ++s) {
+        QList<double> y(n);
+        std::mt19937 rng(s + 1);
+        std::uniform_real_distribution<double> noise(-0.4, 0.4);
+        for (int i = 0; i < n; ++i)
+            y[i] = (i / 20000) % 9 == 4 && i % 20000 < 600 ? 1e308 // a pulled plug
+                                                             : 8 + 4 * s + 3 * std::sin(i * 2e-4 + s) + noise(rng);
+        ASSERT_TRUE(d->SeriesAdd(QString("Probe %1").arg(s + 1), 0, 1, short(s + 1), n, QVariant::fromValue(x),
+                                 QVariant::fromValue(y), "°C", "Temperature", false, 0, 0));
+    }
+    d->ZoomAll();
+    host.show();
+    d->redrawNow();
+    auto* plot = qobject_cast<QCustomPlot*>(d->chart().widget());
+    ASSERT_NE(plot, nullptr);
+    int drawn = 0;
+    for (int g = 0; g < plot->graphCount(); ++g) {
+        const auto* graph = dynamic_cast<const SummaryGraph*>(plot->graph(g));
+        ASSERT_NE(graph, nullptr);
+        if (graph->visible() && !graph->data()->isEmpty()) {
+            EXPECT_TRUE(graph->drewFromSummary()) << "graph " << g;
+            ++drawn;
+        }
+    }
+    EXPECT_EQ(drawn, 3);
+    shots::save(&host, "diagram-long-recording-en");
 }
