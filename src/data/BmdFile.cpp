@@ -451,6 +451,9 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
         return failed(res, FileError::pastEnd());
     double* times = tmp.timeData();
     double* values = tmp.valueData();
+    // Files of version 2 on mark errors themselves: their values are only
+    // rounded, which goes two values at a time over whole pieces.
+    const bool plainRounding = res.version != 1;
     if (lay.cyclic && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         // The record block is the values as the set holds them: read it in
         // place, in pieces, and round each piece while it is in the cache.
@@ -460,9 +463,13 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
             const qint64 bytes = count * lay.perRecord;
             if (in.read(reinterpret_cast<char*>(row), bytes) != bytes)
                 return failed(res, FileError::pastEnd());
-            for (qint64 r = 0; r < count; ++r, row += k)
-                for (int c = 0; c < k; ++c)
-                    row[c] = storedValue(row[c], errorFrom[static_cast<size_t>(c)]);
+            if (plainRounding) {
+                rounding::roundHalfEvenMany(row, row, static_cast<size_t>(count * k), 6);
+            } else {
+                for (qint64 r = 0; r < count; ++r, row += k)
+                    for (int c = 0; c < k; ++c)
+                        row[c] = storedValue(row[c], errorFrom[static_cast<size_t>(c)]);
+            }
             percent.report(first + count);
         }
     } else {
@@ -480,8 +487,10 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
                 }
                 double* row = values + r * k;
                 for (int c = 0; c < k; ++c, p += 8)
-                    row[c] = storedValue(getDouble(p, 0), errorFrom[static_cast<size_t>(c)]);
+                    row[c] = plainRounding ? getDouble(p, 0) : storedValue(getDouble(p, 0), errorFrom[static_cast<size_t>(c)]);
             }
+            if (plainRounding)
+                rounding::roundHalfEvenMany(values + first * k, values + first * k, static_cast<size_t>(count * k), 6);
             percent.report(first + count);
         }
     }

@@ -31,6 +31,8 @@ void MeasurementDataSet::reset(int channelCount, int32_t recordCount, bool zero)
         times_.resize(static_cast<size_t>(recordCount));
         values_.resize(values);
     }
+    records_ = recordCount;
+    timesComputed_ = false;
     channels_.assign(static_cast<size_t>(channelCount), DataChannel{});
     errorMarkers_.assign(static_cast<size_t>(channelCount), {});
     ++revision_;
@@ -41,7 +43,9 @@ void MeasurementDataSet::truncateRecords(int32_t recordCount)
     if (recordCount < 0 || recordCount >= P_Daten_Datensaetze())
         return;
     const size_t k = channels_.size();
-    times_.resize(static_cast<size_t>(recordCount));
+    records_ = recordCount;
+    if (!timesComputed_)
+        times_.resize(static_cast<size_t>(recordCount));
     values_.resize(static_cast<size_t>(recordCount) * k);
     times_.shrink_to_fit();
     values_.shrink_to_fit();
@@ -54,6 +58,7 @@ int decimalsNeeded(double v);
 
 void MeasurementDataSet::appendRecord(double day, const double* values)
 {
+    holdTimes();
     const size_t k = channels_.size();
     const size_t n = times_.size();
     if (n == times_.capacity()) {
@@ -63,6 +68,7 @@ void MeasurementDataSet::appendRecord(double day, const double* values)
     }
     times_.push_back(day);
     values_.insert(values_.end(), values, values + k);
+    ++records_;
     const bool formatsCurrent = formatsRevision_ == revision_ && errorMarkers_.size() == k;
     ++revision_;
     if (!formatsCurrent)
@@ -87,10 +93,12 @@ void MeasurementDataSet::dropFirstRecords(int32_t recordCount)
 {
     if (recordCount <= 0)
         return;
+    holdTimes();
     const size_t n = std::min(static_cast<size_t>(recordCount), times_.size());
     const size_t k = channels_.size();
     times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(n));
     values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(n * k));
+    records_ = static_cast<int32_t>(times_.size());
     if (!times_.empty())
         LoggerdatenStart = times_.front();
     ++revision_;
@@ -100,6 +108,8 @@ double MeasurementDataSet::Daten_T(int32_t index) const
 {
     if (index < 1 || index > P_Daten_Datensaetze())
         return 0.0;
+    if (timesComputed_)
+        return cyclicTime(cyclicStart_, cyclicSeconds_, index - 1);
     return times_[static_cast<size_t>(index - 1)];
 }
 
@@ -115,6 +125,7 @@ void MeasurementDataSet::setDaten_T(int32_t index, double day)
 {
     if (index < 1 || index > P_Daten_Datensaetze())
         return;
+    holdTimes();
     times_[static_cast<size_t>(index - 1)] = day;
 }
 
@@ -134,8 +145,33 @@ double MeasurementDataSet::cyclicTime(double start, int32_t cycleSeconds, int64_
 
 void MeasurementDataSet::fillCyclicTimes()
 {
+    decltype(times_)().swap(times_);
+    timesComputed_ = true;
+    cyclicStart_ = LoggerdatenStart;
+    cyclicSeconds_ = DatenZykluszeit;
+}
+
+void MeasurementDataSet::holdTimes() const
+{
+    if (!timesComputed_)
+        return;
+    times_.resize(static_cast<size_t>(records_));
     for (size_t i = 0; i < times_.size(); ++i)
-        times_[i] = cyclicTime(LoggerdatenStart, DatenZykluszeit, static_cast<int64_t>(i));
+        times_[i] = cyclicTime(cyclicStart_, cyclicSeconds_, static_cast<int64_t>(i));
+    // The set is logically unchanged: no revision step.
+    timesComputed_ = false;
+}
+
+double* MeasurementDataSet::timeData()
+{
+    holdTimes();
+    return times_.data();
+}
+
+const double* MeasurementDataSet::timeData() const
+{
+    holdTimes();
+    return times_.data();
 }
 
 const DataChannel& MeasurementDataSet::channel(int c) const

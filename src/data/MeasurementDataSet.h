@@ -96,7 +96,7 @@ public:
 
     // ---- record table -------------------------------------------------
     int16_t DatenKanalzahl() const { return static_cast<int16_t>(channels_.size()); }
-    int32_t P_Daten_Datensaetze() const { return static_cast<int32_t>(times_.size()); }
+    int32_t P_Daten_Datensaetze() const { return records_; }
 
     // Empties the records and sets K channels (their texts reset) and N
     // records with all values 0 (left undefined when `zero` is false: the
@@ -121,8 +121,10 @@ public:
     void setDaten_Y(int32_t channel, int32_t index, double value);
 
     // Direct access for bulk fills (reader, read-out): N entries, N*K values.
-    double* timeData() { return times_.data(); }
-    const double* timeData() const { return times_.data(); }
+    // Times that follow from start and interval (fillCyclicTimes) are held
+    // as a list only from the first call on.
+    double* timeData();
+    const double* timeData() const;
     double* valueData() { return values_.data(); }
     const double* valueData() const { return values_.data(); }
     // The bulk pointers were written through: forget the derived formats.
@@ -132,7 +134,10 @@ public:
     int32_t DatenZykluszeit = 0;
     double LoggerdatenStart = 0;
     double LoggerdatenStopp = 0;
-    // Timestamps of equally spaced records from the start and the interval.
+    // Timestamps of equally spaced records from the start and the interval
+    // as they are now (later changes to the two fields don't move them).
+    // They are worked out when asked for, so a large cyclic set holds no
+    // list of them until timeData() or a change to a time needs one.
     void fillCyclicTimes();
     // The timestamp of record index + 1 of equally spaced records.
     static double cyclicTime(double start, int32_t cycleSeconds, int64_t index);
@@ -186,7 +191,16 @@ public:
     static QString formatForDecimals(int d);
 
 private:
-    std::vector<double, DefaultInitAllocator<double>> times_;
+    // Makes the list of times of a set whose times follow from start and
+    // interval.
+    void holdTimes() const;
+
+    int32_t records_ = 0;
+    // Empty while the times are worked out from cyclicStart_/cyclicSeconds_.
+    mutable std::vector<double, DefaultInitAllocator<double>> times_;
+    mutable bool timesComputed_ = false;
+    double cyclicStart_ = 0;
+    int32_t cyclicSeconds_ = 0;
     std::vector<double, DefaultInitAllocator<double>> values_;
     std::vector<DataChannel> channels_;
     std::vector<InstrumentChannel> instrument_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace rounding {
@@ -50,5 +51,10 @@ inline double roundHalfEven(double value, int decimals)
         return value;
     return scaled / powerOfTen(decimals);
 }
+
+// roundHalfEven(in[i], decimals) into out[i] for n values (in == out is
+// fine), with the same results to the bit; two values at a time where the
+// machine allows, for the passes over every value of a data file.
+void roundHalfEvenMany(const double* in, double* out, size_t n, int decimals);
 
 } // namespace rounding

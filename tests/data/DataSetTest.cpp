@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -143,6 +144,67 @@ TEST(NumberFormats, RecomputedAfterValuesChange)
     s.ZahlenformateBestimmen();
     EXPECT_EQ(s.DezimalFormat(1), QString("0.00"));
     EXPECT_EQ(s.errorMarkers(1), std::vector<double>{100000007.0});
+}
+
+TEST(DataSet, CyclicTimesWorkedOutOnDemandBehaveLikeAHeldList)
+{
+    // A cyclic set holds no list of times until one is needed; every
+    // operation must see the same times as with the list written out.
+    const double start = 45000.25;
+    const int32_t seconds = 10;
+    auto make = [&](bool computed) {
+        MeasurementDataSet s;
+        s.reset(2, 5000);
+        s.LoggerdatenStart = start;
+        s.DatenZykluszeit = seconds;
+        if (computed) {
+            s.fillCyclicTimes();
+        } else {
+            for (int32_t r = 1; r <= 5000; ++r)
+                s.setDaten_T(r, MeasurementDataSet::cyclicTime(start, seconds, r - 1));
+        }
+        // Later changes to the fields don't move the times already there.
+        s.LoggerdatenStart = 1.0;
+        s.DatenZykluszeit = 99;
+        return s;
+    };
+    auto sameTimes = [](const MeasurementDataSet& a, const MeasurementDataSet& b) {
+        if (a.P_Daten_Datensaetze() != b.P_Daten_Datensaetze())
+            return false;
+        for (int32_t r = 0; r <= a.P_Daten_Datensaetze() + 1; ++r)
+            if (a.Daten_T(r) != b.Daten_T(r))
+                return false;
+        return true;
+    };
+    const double more[2] = {1.5, 2.5};
+    struct Step {
+        const char* name;
+        std::function<void(MeasurementDataSet&)> run;
+        int32_t records;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [](MeasurementDataSet&) {}, 5000},
+        {"truncate", [](MeasurementDataSet& s) { s.truncateRecords(1234); }, 1234},
+        {"append", [&](MeasurementDataSet& s) { s.appendRecord(46000.0, more); }, 5001},
+        {"drop first", [](MeasurementDataSet& s) { s.dropFirstRecords(17); }, 4983},
+        {"set a time", [](MeasurementDataSet& s) { s.setDaten_T(3, 12.0); }, 5000},
+        {"copy", [](MeasurementDataSet& s) { MeasurementDataSet c = s; s = c; }, 5000},
+    };
+    for (const auto& [name, step, records] : steps) {
+        MeasurementDataSet held = make(false);
+        MeasurementDataSet computed = make(true);
+        step(held);
+        step(computed);
+        EXPECT_EQ(computed.P_Daten_Datensaetze(), records) << name;
+        EXPECT_EQ(held.P_Daten_Datensaetze(), records) << name;
+        EXPECT_TRUE(sameTimes(held, computed)) << name;
+        EXPECT_EQ(held.LoggerdatenStart, computed.LoggerdatenStart) << name;
+        // The list handed out equals the times, record by record.
+        const double* list = computed.timeData();
+        for (int32_t r = 1; r <= computed.P_Daten_Datensaetze(); ++r)
+            ASSERT_EQ(list[r - 1], held.Daten_T(r)) << name << " record " << r;
+        EXPECT_TRUE(sameTimes(held, computed)) << name << " after the list was made";
+    }
 }
 
 TEST(DataSet, AccessorsStayWithinTheLists)

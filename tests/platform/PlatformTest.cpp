@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <vector>
+
 TEST(DayNumber, RoundTripsWallClockTimes)
 {
     struct Case { QDateTime dt; double day; };
@@ -29,6 +36,45 @@ TEST(Rounding, HalvesGoToEven)
     EXPECT_DOUBLE_EQ(rounding::roundHalfEven(1.125, 2), 1.12);
     EXPECT_DOUBLE_EQ(rounding::roundHalfEven(1.135, 2), 1.14);
     EXPECT_DOUBLE_EQ(rounding::roundHalfEven(1.126, 2), 1.13);
+}
+
+TEST(Rounding, ManyValuesAtOnceGiveTheSingleValueResultsToTheBit)
+{
+    // Halves at the last decimal both ways, values a hair off a half, both
+    // zeros, the edges of the two-at-a-time range (2^51 and 2^52 scaled),
+    // not finite values and error markers; each at an even and an odd place,
+    // so that every pair mixes kinds and the last value may stand alone.
+    std::vector<double> tricky = {0.0, -0.0, 2.5e-6, 3.5e-6, -2.5e-6, -3.5e-6, 2.675, 1.0000005, 1.0000015,
+                                  -1.0000005, 0.1 + 1e-17, 1e-300, -1e-300, 4.9e-324, 1234.567801,
+                                  2251799813.685248, -2251799813.685248, 2251799813.685247, 4503599627.370496,
+                                  4503599627.370495, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::nan(""), 100000048.0, 99999999.5,
+                                  -7.1234565, 7.1234575, 20.13, 0.30000001};
+    std::mt19937_64 rng(13122026);
+    std::uniform_real_distribution<double> exponent(-8.0, 10.0);
+    std::uniform_int_distribution<int> digits(0, 9);
+    for (int i = 0; i < 4000; ++i) {
+        // Random magnitudes, many with exactly 7 decimals ending in 5.
+        double v = std::pow(10.0, exponent(rng)) * (i % 2 ? -1 : 1);
+        if (i % 3 == 0)
+            v = (std::round(v * 1e6) + 0.5) / 1e6;
+        tricky.push_back(v + digits(rng) * 1e-7);
+    }
+    for (int decimals : {0, 2, 6}) {
+        for (size_t offset : {size_t(0), size_t(1)}) {
+            std::vector<double> in(tricky.begin() + static_cast<std::ptrdiff_t>(offset), tricky.end());
+            std::vector<double> out(in.size(), -1.0);
+            rounding::roundHalfEvenMany(in.data(), out.data(), in.size(), decimals);
+            for (size_t i = 0; i < in.size(); ++i) {
+                const double want = rounding::roundHalfEven(in[i], decimals);
+                ASSERT_EQ(std::memcmp(&want, &out[i], sizeof want), 0)
+                    << std::setprecision(17) << in[i] << " to " << decimals << ": " << out[i] << " instead of " << want;
+            }
+            // In place gives the same.
+            rounding::roundHalfEvenMany(in.data(), in.data(), in.size(), decimals);
+            ASSERT_EQ(std::memcmp(in.data(), out.data(), in.size() * sizeof(double)), 0);
+        }
+    }
 }
 
 TEST(AnsiCodec, CodePagesAndReplacement)
