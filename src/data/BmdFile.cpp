@@ -197,10 +197,18 @@ FileError writeBmd(const MeasurementDataSet& set, QIODevice& out, const Progress
     const int perRecord = k + (cyclic ? 0 : 1);
     std::vector<char> buffer(static_cast<size_t>(std::min<qint64>(chunkRecords, std::max<int32_t>(n, 1)) * perRecord * 8));
     PercentReporter percent(progress, n);
-    const double* times = set.timeData();
+    // A cyclic file stores no times: a set that works them out needs no list.
+    const double* times = cyclic ? nullptr : set.timeData();
     const double* values = set.valueData();
     for (qint64 first = 0; first < n; first += chunkRecords) {
         const qint64 count = std::min<qint64>(chunkRecords, n - first);
+        if (cyclic && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            // The records are the values as the set holds them.
+            if (!writeAll(out, reinterpret_cast<const char*>(values + first * k), count * k * 8))
+                return writeError(out);
+            percent.report(first + count);
+            continue;
+        }
         char* p = buffer.data();
         for (qint64 r = first; r < first + count; ++r) {
             if (!cyclic) {

@@ -383,14 +383,14 @@ FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& setting
     std::vector<uint8_t> lidKnown;
     const int32_t n = set.P_Daten_Datensaetze();
     const int k = set.DatenKanalzahl();
-    const double* tData = set.timeData();
     const double* values = set.valueData();
     for (int32_t r = 0; r < n; ++r) {
         p = w.room(p, 0);
         *p++ = ' ';
         p = std::to_chars(p, p + 12, r + 1).ptr;
         *p++ = ' ';
-        const double t = tData[r];
+        // Record by record: a cyclic set then needs no list of its times.
+        const double t = set.Daten_T(r + 1);
         switch (mode) {
         case ExportSettings::DateMode::Text:
             *p++ = d;

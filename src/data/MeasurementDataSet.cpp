@@ -174,6 +174,16 @@ const double* MeasurementDataSet::timeData() const
     return times_.data();
 }
 
+void MeasurementDataSet::copyTimes(double* out) const
+{
+    if (!timesComputed_) {
+        std::copy(times_.begin(), times_.end(), out);
+        return;
+    }
+    for (int32_t i = 0; i < records_; ++i)
+        out[i] = cyclicTime(cyclicStart_, cyclicSeconds_, i);
+}
+
 const DataChannel& MeasurementDataSet::channel(int c) const
 {
     if (c < 1 || c > DatenKanalzahl()) {

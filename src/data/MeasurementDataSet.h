@@ -125,6 +125,8 @@ public:
     // as a list only from the first call on.
     double* timeData();
     const double* timeData() const;
+    // The N timestamps into `out`, without making a list of worked-out times.
+    void copyTimes(double* out) const;
     double* valueData() { return values_.data(); }
     const double* valueData() const { return values_.data(); }
     // The bulk pointers were written through: forget the derived formats.

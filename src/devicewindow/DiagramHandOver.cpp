@@ -9,8 +9,9 @@ namespace devicewindow {
 
 QList<double> seriesTimes(const kxdata::MeasurementDataSet& data)
 {
-    const int32_t n = data.P_Daten_Datensaetze();
-    return n > 0 ? QList<double>(data.timeData(), data.timeData() + n) : QList<double>();
+    QList<double> t(data.P_Daten_Datensaetze());
+    data.copyTimes(t.data());
+    return t;
 }
 
 QList<double> seriesValues(const kxdata::MeasurementDataSet& data, int channel)

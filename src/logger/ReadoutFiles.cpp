@@ -11,9 +11,7 @@
 #include <QJsonParseError>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 using texts::T;
 
@@ -97,22 +95,16 @@ bool sameRecords(const kxdata::MeasurementDataSet& a, const kxdata::MeasurementD
     const double* tb = b.timeData();
     const double* ya = a.valueData();
     const double* yb = b.valueData();
-    // The read-out's values as the file stores them (rounded to 6 decimals),
-    // a piece of records at a time.
-    constexpr int32_t kPiece = 1024;
-    std::vector<double> rounded(static_cast<size_t>(kPiece) * static_cast<size_t>(k));
-    for (int32_t first = 0; first < n; first += kPiece) {
-        const int32_t count = std::min(kPiece, n - first);
-        const size_t base = static_cast<size_t>(first) * k;
-        rounding::roundHalfEvenMany(ya + base, rounded.data(), static_cast<size_t>(count) * k, 6);
-        for (int32_t r = first; r < first + count; ++r) {
-            if (!(std::fabs(ta[r] - tb[r]) <= kTimeTolerance))
-                return differs(QStringLiteral("time of record %1").arg(r + 1));
-            for (int c = 0; c < k; ++c) {
-                const size_t i = static_cast<size_t>(r) * k + c;
-                if (rounded[i - base] != yb[i])
-                    return differs(QStringLiteral("record %1, channel %2").arg(r + 1).arg(c + 1));
-            }
+    for (int32_t r = 0; r < n; ++r) {
+        if (!(std::fabs(ta[r] - tb[r]) <= kTimeTolerance))
+            return differs(QStringLiteral("time of record %1").arg(r + 1));
+        for (int c = 0; c < k; ++c) {
+            const size_t i = static_cast<size_t>(r) * k + c;
+            // The file holds the value rounded to 6 decimals; an instrument's
+            // value mostly has fewer and comes back as it was, so the rounding
+            // is only worked out for the others.
+            if (ya[i] != yb[i] && rounding::roundHalfEven(ya[i], 6) != yb[i])
+                return differs(QStringLiteral("record %1, channel %2").arg(r + 1).arg(c + 1));
         }
     }
     if (a.ZusLoggerKanaele != 0 && a.LoggerLIDTexte != b.LoggerLIDTexte)

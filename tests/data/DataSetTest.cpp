@@ -199,6 +199,10 @@ TEST(DataSet, CyclicTimesWorkedOutOnDemandBehaveLikeAHeldList)
         EXPECT_EQ(held.P_Daten_Datensaetze(), records) << name;
         EXPECT_TRUE(sameTimes(held, computed)) << name;
         EXPECT_EQ(held.LoggerdatenStart, computed.LoggerdatenStart) << name;
+        std::vector<double> copied(static_cast<size_t>(computed.P_Daten_Datensaetze()));
+        computed.copyTimes(copied.data());
+        for (int32_t r = 1; r <= computed.P_Daten_Datensaetze(); ++r)
+            ASSERT_EQ(copied[static_cast<size_t>(r - 1)], held.Daten_T(r)) << name << " record " << r;
         // The list handed out equals the times, record by record.
         const double* list = computed.timeData();
         for (int32_t r = 1; r <= computed.P_Daten_Datensaetze(); ++r)
