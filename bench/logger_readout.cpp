@@ -74,7 +74,7 @@ void readOut(benchmark::State& state, bool withProgressDialog)
     Window w;
     logger::LeseLoggerzustand(w);
     NoProgress none;
-    double total = 0;
+    double total = 0, busTotal = 0;
     bool first = true;
     bus->calls.clear();
     for (auto _ : state) {
@@ -88,13 +88,17 @@ void readOut(benchmark::State& state, bool withProgressDialog)
             state.SkipWithError("read-out incomplete");
             break;
         }
+        // The bus calls of the first read-out replayed right after each one:
+        // both halves of the share are taken in the same state of a shared
+        // machine, so a slower or faster minute moves both alike.
+        state.PauseTiming();
+        bus->recording = false;
+        busTotal += bus->replay(1, 1);
+        state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
-    const int reps = 5;
-    // The recorded calls are those of the first read-out only.
-    bus->recording = false;
     const std::vector<RecordingBus::Call>& once = bus->calls;
-    const double busPerReadout = bus->replay(reps, 1) / reps;
+    const double busPerReadout = busTotal / n;
     {
         w.data.valuesChanged();
         const double f0 = threadSeconds();

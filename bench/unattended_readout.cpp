@@ -64,7 +64,7 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
     std::unique_ptr<ordalink::Bus> keep = std::move(demo);
     ordalink::install(std::move(recorder));
 
-    double total = 0, wall = 0;
+    double total = 0, wall = 0, busTotal = 0;
     int files = 0;
     bool first = true;
     for (auto _ : state) {
@@ -90,11 +90,17 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
             break;
         }
         files += written;
+        // The bus calls of the first run replayed right after each run, so
+        // that both halves of the share are taken in the same state of a
+        // shared machine.
+        state.PauseTiming();
+        bus->recording = false;
+        busTotal += bus->replay(1, 1);
+        state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
-    bus->recording = false;
     appState() = AppState{};
-    const double busTime = bus->replay(1, 1);
+    const double busTime = busTotal / n;
     const double perRun = total / n;
     state.counters["total_ms"] = perRun * 1e3;
     state.counters["wall_ms"] = wall / n * 1e3;
