@@ -118,6 +118,16 @@ void DataGridView::SetzeTexte()
     lblCStopp_->setText(texts::T(1905));
     model_->setFixedHeadings(texts::T(1908), texts::T(1909), texts::T(1910), texts::T(1956));
     corner_->setText(model_->numberHeading());
+    table_->setAccessibleName(texts::T(1931));
+    nameEdits();
+}
+
+void DataGridView::nameEdits()
+{
+    // The boxes hold the kind they edit, so a reader needs the channel.
+    for (int c = 1; c <= static_cast<int>(edits_.size()); ++c)
+        if (QLineEdit* e = kindEdit(c))
+            e->setAccessibleName(texts::T(1804) + QLatin1Char(' ') + QString::number(c));
 }
 
 int DataGridView::pixels(double tw) const
@@ -297,6 +307,7 @@ void DataGridView::rebuildEdits()
         connect(e, &QLineEdit::editingFinished, this, [this, c] { onEditFinished(c); });
         edits_.emplace_back(e);
     }
+    nameEdits();
 }
 
 void DataGridView::placeEdits()

@@ -72,6 +72,7 @@ protected:
 
 private:
     void rebuildEdits();
+    void nameEdits();
     void placeEdits();
     void onEditChanged(int channel, const QString& text);
     void onEditFinished(int channel);

@@ -84,6 +84,7 @@ int InstrumentTab::cellPadding() const
 void InstrumentTab::SetzeTexte()
 {
     lbl_Messungen->setText(T(1900));
+    grd_Messungen->setAccessibleName(T(1900)); // the panel's heading names its table
     btn_Aktualisieren->setText(T(1218));
     lbl_Uhr->setText(T(1901));
     btn_Gleichsetzen->setText(T(1214));

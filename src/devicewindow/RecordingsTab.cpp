@@ -35,6 +35,7 @@ RecordingsTab::RecordingsTab(QWidget* parent) : QWidget(parent)
 
 void RecordingsTab::SetzeTexte()
 {
+    grd_Aufzeichnungen->setAccessibleName(T(1938)); // the tab's caption
     grd_Aufzeichnungen->setHorizontalHeaderLabels(headings());
 }
 

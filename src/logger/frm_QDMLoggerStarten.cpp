@@ -115,6 +115,8 @@ void frm_QDMLoggerStarten::Form_Load()
     setWindowTitle(T(1016));
     opt_Logger[kManual]->setText(T(1451) + QLatin1Char(' ') + T(1452));
     opt_Logger[kCyclic]->setText(T(1450));
+    // The box stands beside the option it completes ("... every").
+    txb_Zykluszeit->setAccessibleName(T(1450).remove(QLatin1Char('&')));
     opt_Logger[kDeactivate]->setText(T(1454));
     chk_LoPo->setText(T(1453));
     chk_LoPo->setVisible(false);
