@@ -64,6 +64,8 @@ void frm_QDMLoggerLesen::Form_Load()
                     combo->addItem(LoggerMehrfachAufzeichnungsElement(*w, r));
                 auswahl_ += count;
                 combo->setVisible(true);
+                // One box per instrument: the reader needs to know whose.
+                combo->setAccessibleName(T(1805) + QStringLiteral(", ") + w->loggerCaption());
                 combo->setCurrentIndex(combo->count() - 1);
             } else {
                 ++auswahl_;

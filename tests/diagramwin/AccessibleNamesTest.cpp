@@ -27,6 +27,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTabBar>
@@ -112,11 +115,32 @@ struct AccessibleNames : ::testing::TestWithParam<Walk> {
         ordalink::install(std::move(previousBus));
     }
 
+    // The window as it is, then every page of each tab widget in it (the
+    // page in front is put back).
     void walk(const QString& where, QWidget* root)
     {
         walked << where;
-        for (const QString& n : accessiblewalk::nameless(root))
-            nameless << where + QStringLiteral(": ") + n;
+        const auto collect = [&] {
+            // Tool bars show and hide their widgets when they lay out.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (const QString& n : accessiblewalk::nameless(root))
+                if (!nameless.contains(where + QStringLiteral(": ") + n))
+                    nameless << where + QStringLiteral(": ") + n;
+        };
+        collect();
+        for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int front = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || i == front)
+                    continue;
+                tabs->setCurrentIndex(i);
+                walked << where + QStringLiteral(" tab ") + tabs->tabText(i);
+                collect();
+            }
+            tabs->setCurrentIndex(front);
+        }
     }
     // A modal dialog that `command` opens: shown for the walk (the scripted
     // services never show it), then `finish` answers it.
@@ -145,17 +169,6 @@ struct AccessibleNames : ::testing::TestWithParam<Walk> {
             w->setRecordingClock(&clock);
         return w;
     }
-    void walkTabs(const QString& where, frm_QDM* w)
-    {
-        auto* tabs = w->findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
-                continue;
-            tabs->setCurrentIndex(i);
-            walk(where + QStringLiteral(" tab ") + tabs->tabText(i), w);
-        }
-    }
     frm_Diagramm* firstDiagram() const
     {
         for (int i = 1; i < registry().diagramCount(); ++i)
@@ -176,12 +189,12 @@ const std::vector<Walk>& walks()
         {"PhMeter", "pH meter window", [](AccessibleNames& t) {
              frm_QDM* w = t.open(kPh);
              ASSERT_NE(w, nullptr);
-             t.walkTabs(QStringLiteral("pH meter"), w);
+             t.walk(QStringLiteral("pH meter"), w);
          }},
         {"MultiloggerAndLoggerDialogs", "Multilogger window and its logger dialogs", [](AccessibleNames& t) {
              frm_QDM* w = t.open(kMulti);
              ASSERT_NE(w, nullptr);
-             t.walkTabs(QStringLiteral("Multilogger"), w);
+             t.walk(QStringLiteral("Multilogger"), w);
              for (const char* item : {"mnu_MStart", "mnu_MLesen"})
                  t.walkDialog(QString::fromLatin1(item), [w, item] { w->menuItem(QString::fromLatin1(item))->trigger(); });
              // With one logger these two act without asking which; shown here
@@ -212,7 +225,7 @@ const std::vector<Walk>& walks()
              t.clock.advanceMs(10000);
              t.demo->clock().advanceSeconds(10);
              w->pcRecording()->recorder()->poll();
-             t.walkTabs(QStringLiteral("Multilogger recording"), w);
+             t.walk(QStringLiteral("Multilogger recording"), w);
              t.walkDialog(QStringLiteral("print dialog"), [w] { w->menuItem(QStringLiteral("mnu_DDrucken"))->trigger(); });
              frm_Diagramm* d = t.firstDiagram();
              ASSERT_NE(d, nullptr);
@@ -245,8 +258,9 @@ TEST_P(AccessibleNames, EveryControlHasANameForTheScreenReader)
 INSTANTIATE_TEST_SUITE_P(Windows, AccessibleNames, ::testing::ValuesIn(walks()),
                          [](const ::testing::TestParamInfo<Walk>& p) { return std::string(p.param.id); });
 
-// The walk itself: a button without text or tip, a line edit without label and
-// a tab without text are reported; named ones are not.
+// The walk itself: a button without text or tip, a line edit without label, a
+// tab without text and a combo box with only its item are reported; named and
+// labelled ones are not.
 TEST(AccessibleWalk, ReportsNamelessControlsAndTabs)
 {
     QWidget probe;
@@ -259,20 +273,29 @@ TEST(AccessibleWalk, ReportsNamelessControlsAndTabs)
     bare->setObjectName(QStringLiteral("btn_Bare"));
     auto* edit = new QLineEdit(&probe);
     edit->setObjectName(QStringLiteral("txb_Bare"));
+    auto* unitBox = new QComboBox(&probe); // speaks "seconds", yet nameless
+    unitBox->setObjectName(QStringLiteral("cmb_Bare"));
+    unitBox->addItem(QStringLiteral("seconds"));
+    auto* labelled = new QComboBox(&probe);
+    labelled->addItem(QStringLiteral("hours"));
+    auto* label = new QLabel(QStringLiteral("&Unit"), &probe);
+    label->setBuddy(labelled);
     auto* tabs = new QTabWidget(&probe);
     tabs->addTab(new QWidget, QStringLiteral("Data"));
     tabs->addTab(new QWidget, QString());
     tabs->tabBar()->setObjectName(QStringLiteral("bar"));
     auto* layout = new QVBoxLayout(&probe);
     for (QWidget* w : {static_cast<QWidget*>(named), static_cast<QWidget*>(tipped), static_cast<QWidget*>(bare),
-                       static_cast<QWidget*>(edit), static_cast<QWidget*>(tabs)})
+                       static_cast<QWidget*>(edit), static_cast<QWidget*>(tabs), static_cast<QWidget*>(unitBox),
+                       static_cast<QWidget*>(label), static_cast<QWidget*>(labelled)})
         layout->addWidget(w);
     probe.show();
     const QStringList found = accessiblewalk::nameless(&probe);
-    EXPECT_EQ(found.size(), 3) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(found.size(), 4) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found.filter(QStringLiteral("btn_Bare")).size() == 1);
     EXPECT_TRUE(found.filter(QStringLiteral("txb_Bare")).size() == 1);
     EXPECT_TRUE(found.filter(QStringLiteral("tab 1 of QTabBar bar")).size() == 1);
+    EXPECT_TRUE(found.filter(QStringLiteral("cmb_Bare")).size() == 1);
 }
 
 } // namespace

@@ -79,6 +79,13 @@ QStringList nameless(QWidget* root)
             }
             continue;
         }
+        if (qobject_cast<QComboBox*>(w)) {
+            // A combo box speaks its current item as its name; what it is
+            // for comes from its own name or the label that names it.
+            if (w->accessibleName().trimmed().isEmpty() && (!iface || iface->relations(QAccessible::Label).isEmpty()))
+                out << describe(w);
+            continue;
+        }
         if (nameOf(iface).isEmpty())
             out << describe(w);
     }

@@ -12,7 +12,8 @@ namespace accessiblewalk {
 
 // The controls under `root` (and `root` itself) that are visible and have no
 // accessible name, each as "Class objectName (parent's objectName)"; a tab
-// as "tab N of <bar>".
+// as "tab N of <bar>". A combo box needs a name or a label of its own: its
+// current item is not a name.
 QStringList nameless(QWidget* root);
 
 } // namespace accessiblewalk
