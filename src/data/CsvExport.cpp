@@ -377,6 +377,7 @@ FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& setting
     const char* const e = E.constData();
     const size_t eLength = static_cast<size_t>(E.size());
     RecordTimeText times(ctx.formats);
+    const QByteArray noText;
     IsoWriter iso;
     // L-Id texts by number, encoded once.
     std::vector<QByteArray> lidTexts;
@@ -392,12 +393,16 @@ FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& setting
         // Record by record: a cyclic set then needs no list of its times.
         const double t = set.Daten_T(r + 1);
         switch (mode) {
-        case ExportSettings::DateMode::Text:
+        case ExportSettings::DateMode::Text: {
+            const QByteArray* date = &noText;
+            const QByteArray* time = &noText;
+            times.dateAndTimeBytes(t, date, time);
             *p++ = d;
-            p = w.quotedBytes(p, times.shortDateBytes(t));
+            p = w.quotedBytes(p, *date);
             *p++ = d;
-            p = w.quotedBytes(p, times.longTimeBytes(t));
+            p = w.quotedBytes(p, *time);
             break;
+        }
         case ExportSettings::DateMode::SingleColumn:
             *p++ = d;
             *p++ = '"';

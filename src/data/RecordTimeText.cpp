@@ -27,33 +27,17 @@ bool RecordTimeText::split(double day, int64_t& days, int& second)
     return true;
 }
 
-QString RecordTimeText::shortDate(double day)
+void RecordTimeText::fillDate(int64_t days)
 {
-    int64_t days;
-    int second;
-    if (!split(day, days, second))
-        return QString();
     if (days != cachedDay_) {
         cachedDay_ = days;
         cachedDate_ = formats_.locale.toString(daynumber::epoch().addDays(days), formats_.shortDateFormat);
         cachedDateBytes_ = ansi::encode(cachedDate_);
     }
-    return cachedDate_;
 }
 
-const QByteArray& RecordTimeText::shortDateBytes(double day)
+void RecordTimeText::fillTime(int second, double day)
 {
-    if (shortDate(day).isNull())
-        return empty_;
-    return cachedDateBytes_;
-}
-
-QString RecordTimeText::longTime(double day)
-{
-    int64_t days;
-    int second;
-    if (!split(day, days, second))
-        return QString();
     if (timeFilled_.empty()) {
         times_.resize(86400);
         timeBytes_.resize(86400);
@@ -65,6 +49,35 @@ QString RecordTimeText::longTime(double day)
         timeBytes_[static_cast<size_t>(second)] = ansi::encode(t);
         timeFilled_[static_cast<size_t>(second)] = 1;
     }
+}
+
+QString RecordTimeText::shortDate(double day)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return QString();
+    fillDate(days);
+    return cachedDate_;
+}
+
+const QByteArray& RecordTimeText::shortDateBytes(double day)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return empty_;
+    fillDate(days);
+    return cachedDateBytes_;
+}
+
+QString RecordTimeText::longTime(double day)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return QString();
+    fillTime(second, day);
     return times_[static_cast<size_t>(second)];
 }
 
@@ -83,8 +96,21 @@ const QByteArray& RecordTimeText::longTimeBytes(double day)
     int second;
     if (!split(day, days, second))
         return empty_;
-    longTime(day);
+    fillTime(second, day);
     return timeBytes_[static_cast<size_t>(second)];
+}
+
+bool RecordTimeText::dateAndTimeBytes(double day, const QByteArray*& date, const QByteArray*& time)
+{
+    int64_t days;
+    int second;
+    if (!split(day, days, second))
+        return false;
+    fillDate(days);
+    fillTime(second, day);
+    date = &cachedDateBytes_;
+    time = &timeBytes_[static_cast<size_t>(second)];
+    return true;
 }
 
 QString RecordTimeText::isoText(double day)

@@ -25,6 +25,9 @@ public:
     // The same texts in the current single-byte code page (export).
     const QByteArray& shortDateBytes(double day);
     const QByteArray& longTimeBytes(double day);
+    // Both at once, the day number split once (a text export's every row);
+    // false (both left alone) for a day number that is no valid date.
+    bool dateAndTimeBytes(double day, const QByteArray*& date, const QByteArray*& time);
 
     // The time of day of one day number, built without the caches (which
     // pay off only over many records).
@@ -36,6 +39,9 @@ public:
     static bool split(double day, int64_t& days, int& second);
 
 private:
+    void fillDate(int64_t days);
+    void fillTime(int second, double day);
+
     RegionalFormats formats_;
     int64_t cachedDay_ = INT64_MIN;
     QString cachedDate_;
