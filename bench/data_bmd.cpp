@@ -6,6 +6,8 @@
 //   CSV export                    bytes per second of output
 //   grid build, 1M records    vs  grid build, 1K records
 //   peak memory while reading vs  the size of the values held
+#include "BenchDataSet.h"
+
 #include "data/BmdFile.h"
 #include "data/CsvExport.h"
 #include "data/DataGridView.h"
@@ -37,36 +39,9 @@ using namespace kxdata;
 namespace {
 
 constexpr int kRecords = 1000000;
-constexpr int kChannels = 8;
+using benchdata::kChannels;
 
-MeasurementDataSet makeSet(int records, bool cyclic)
-{
-    MeasurementDataSet s;
-    s.reset(kChannels, records);
-    s.setGeraeteKanalzahl(kChannels);
-    s.GeraeteID = 0x33700A15;
-    s.DatenZyklisch = cyclic ? -1 : 0;
-    s.DatenZykluszeit = 10;
-    s.LoggerdatenStart = 45000.0;
-    for (int c = 1; c <= kChannels; ++c) {
-        s.channel(c).DatenEinheitCode = 1;
-        s.channel(c).DatenMessart = QStringLiteral("%1: Temperatur").arg(c);
-    }
-    double* v = s.valueData();
-    for (int r = 0; r < records; ++r)
-        for (int c = 0; c < kChannels; ++c)
-            v[static_cast<size_t>(r) * kChannels + c] = std::round((20.0 + 5.0 * std::sin(r * 0.001 + c)) * 100) / 100;
-    s.valuesChanged();
-    if (cyclic)
-        s.fillCyclicTimes();
-    else
-        for (int r = 1; r <= records; ++r)
-            s.setDaten_T(r, 45000.0 + r * 10.0 / 86400 + (r % 7) * 1e-6);
-    s.LoggerdatenStopp = s.Daten_T(records);
-    s.Kommentar = QStringLiteral("benchmark");
-    s.DatenVorhanden = true;
-    return s;
-}
+using benchdata::makeSet;
 
 struct Fixture {
     QTemporaryDir dir;

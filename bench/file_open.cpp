@@ -2,6 +2,8 @@
 // until the window has painted the first page of its grid (the file read,
 // the window built, the number formats, the grid's first rows, the paint),
 // as DatenDateiOeffnen runs it under the main window.
+#include "BenchDataSet.h"
+
 #include "data/BmdFile.h"
 #include "data/DataFileCommands.h"
 #include "data/DataGridView.h"
@@ -25,7 +27,6 @@ using namespace kxdata;
 namespace {
 
 constexpr int kRecords = 1000000;
-constexpr int kChannels = 8;
 
 // Nothing may wait for a person during a benchmark.
 class QuietUi : public ui::HeadlessUi {
@@ -41,27 +42,8 @@ public:
 
 QString writeFile(const QTemporaryDir& dir)
 {
-    MeasurementDataSet s;
-    s.reset(kChannels, kRecords);
-    s.setGeraeteKanalzahl(kChannels);
-    s.GeraeteID = 0x33700A15;
-    s.DatenZyklisch = -1;
-    s.DatenZykluszeit = 10;
-    s.LoggerdatenStart = 45000.0;
-    for (int c = 1; c <= kChannels; ++c) {
-        s.channel(c).DatenEinheitCode = 1;
-        s.channel(c).DatenMessart = QStringLiteral("%1: Temperatur").arg(c);
-    }
-    double* v = s.valueData();
-    for (int r = 0; r < kRecords; ++r)
-        for (int c = 0; c < kChannels; ++c)
-            v[static_cast<size_t>(r) * kChannels + c] = std::round((20.0 + 5.0 * std::sin(r * 0.001 + c)) * 100) / 100;
-    s.valuesChanged();
-    s.fillCyclicTimes();
-    s.LoggerdatenStopp = s.Daten_T(kRecords);
-    s.DatenVorhanden = true;
     const QString path = dir.filePath("big.bmd");
-    saveBmd(s, path);
+    saveBmd(benchdata::makeSet(kRecords, true), path);
     return path;
 }
 

@@ -4,6 +4,8 @@
 //   vs  the CSV export of the same file, as 'korvexlog-tool csv' makes it
 //   time to the first page of a 64,000 x 4 set held by a window (what the
 //   user waits for before the printer starts)
+#include "BenchDataSet.h"
+
 #include "data/BmdFile.h"
 #include "data/CsvExport.h"
 #include "data/DataTexts.h"
@@ -32,28 +34,11 @@ constexpr int kChannels = 4;
 
 MeasurementDataSet makeSet(int records)
 {
-    MeasurementDataSet s;
-    s.reset(kChannels, records);
-    s.setGeraeteKanalzahl(kChannels);
-    s.GeraeteID = 0x33700A15;
+    MeasurementDataSet s = benchdata::makeSet(records, true, kChannels);
     s.P_LoggerTyp = QStringLiteral("QDM 3370");
-    s.DatenZyklisch = -1;
-    s.DatenZykluszeit = 10;
-    s.LoggerdatenStart = 45000.0;
-    for (int c = 1; c <= kChannels; ++c) {
-        s.channel(c).DatenEinheitCode = 1;
+    for (int c = 1; c <= kChannels; ++c)
         s.channel(c).DatenEinheit = QStringLiteral("°C");
-        s.channel(c).DatenMessart = QStringLiteral("%1: Temperatur").arg(c);
-    }
-    double* v = s.valueData();
-    for (int r = 0; r < records; ++r)
-        for (int c = 0; c < kChannels; ++c)
-            v[static_cast<size_t>(r) * kChannels + c] = std::round((20.0 + 5.0 * std::sin(r * 0.001 + c)) * 100) / 100;
-    s.valuesChanged();
-    s.fillCyclicTimes();
-    s.LoggerdatenStopp = s.Daten_T(records);
     s.Kommentar = QStringLiteral("Halle 3\r\nSensor A");
-    s.DatenVorhanden = true;
     return s;
 }
 
