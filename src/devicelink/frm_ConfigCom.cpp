@@ -80,6 +80,10 @@ void frm_ConfigCom::load()
     // 1. Texts.
     setWindowTitle(T(1001));
     lbl_newName->setText(T(1008));
+    // The label above the box names it for screen readers; the list of
+    // ports has no label of its own.
+    lbl_newName->setBuddy(txb_PortBezeichnung);
+    cmb_ComPorts->setAccessibleName(T(1314));
     btn_Ok->setText(T(1200));
     btn_Cancel->setText(T(1201));
     // 2. The first start suggests COM2.

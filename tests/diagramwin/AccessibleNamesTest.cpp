@@ -1,11 +1,13 @@
 // Every window a user meets, walked as a screen reader meets it: the device
 // windows of a pH meter and a Multilogger on the demo bus (every tab), the
 // dialogs their menus open, a live-trend diagram with its measuring panel,
-// the chart's own dialogs and the main window's toolbar. A control without a
+// the chart's own dialogs, the interface and language dialogs and the main
+// window's toolbar. A control without a
 // name fails here with its class and object name.
 
 #include "devicelink/BusHelpers.h"
 #include "devicelink/DeviceSearch.h"
+#include "devicelink/frm_ConfigCom.h"
 #include "devicelink/frm_QDMOeffnen.h"
 #include "devicewindow/PcRecording.h"
 #include "devicewindow/frm_PcAufzeichnung.h"
@@ -21,6 +23,7 @@
 #include "recording/RecordingFiles.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "shell/frm_ConfigSprache.h"
 #include "shell/Texts.h"
 #include "support/AccessibleWalk.h"
 #include "support/ScriptedUi.h"
@@ -239,6 +242,10 @@ const std::vector<Walk>& walks()
              frm_DiagrammOeffnen dlg(true, 0, t.mdi.get());
              dlg.show();
              t.walk(QStringLiteral("series picker"), &dlg);
+         }},
+        {"InterfaceAndLanguageDialogs", "interface and language dialogs", [](AccessibleNames& t) {
+             t.walkDialog(QStringLiteral("interface dialog"), [&t] { ShowInterfaceDialog(t.mdi.get()); });
+             t.walkDialog(QStringLiteral("language dialog"), [&t] { ShowLanguageDialog(t.mdi.get()); });
          }},
         {"SearchDialog", "search dialog", [](AccessibleNames& t) {
              t.walkDialog(QStringLiteral("search dialog"), [&t] { frm_QDMOeffnen::Show(t.mdi.get()); });
