@@ -2,8 +2,8 @@
 // windows of a pH meter and a Multilogger on the demo bus (every tab), the
 // dialogs their menus open, a live-trend diagram with its measuring panel,
 // the chart's own dialogs, the interface and language dialogs and the main
-// window's toolbar. A control without a
-// name fails here with its class and object name.
+// window's toolbar. A control without a name fails here with its class and
+// object name.
 
 #include "devicelink/BusHelpers.h"
 #include "devicelink/DeviceSearch.h"
