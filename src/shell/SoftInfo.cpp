@@ -48,6 +48,8 @@ frm_SoftInfo::frm_SoftInfo(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frm_SoftInfo");
     setWindowTitle(QString());
+    // Without a caption a screen reader would announce a nameless window.
+    setAccessibleName(texts::T(1199).remove(QLatin1Char('&')));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* outer = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;

@@ -188,6 +188,7 @@ const std::vector<Walk>& walks()
         {"MainWindow", "main window", [](AccessibleNames& t) {
              t.mdi->setTexts(); // as at the program's start
              t.walk(QStringLiteral("main window"), t.mdi.get());
+             t.walkDialog(QStringLiteral("about box"), [&t] { t.mdi->showAbout(); });
          }},
         {"PhMeter", "pH meter window", [](AccessibleNames& t) {
              frm_QDM* w = t.open(kPh);
@@ -230,6 +231,7 @@ const std::vector<Walk>& walks()
              w->pcRecording()->recorder()->poll();
              t.walk(QStringLiteral("Multilogger recording"), w);
              t.walkDialog(QStringLiteral("print dialog"), [w] { w->menuItem(QStringLiteral("mnu_DDrucken"))->trigger(); });
+             t.walkDialog(QStringLiteral("export settings"), [w] { w->menuItem(QStringLiteral("mnu_DExport"))->trigger(); });
              frm_Diagramm* d = t.firstDiagram();
              ASSERT_NE(d, nullptr);
              t.walk(QStringLiteral("live trend"), d);
