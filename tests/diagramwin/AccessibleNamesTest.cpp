@@ -26,6 +26,7 @@
 #include "shell/frm_ConfigSprache.h"
 #include "shell/Texts.h"
 #include "support/AccessibleWalk.h"
+#include "DemoDesk.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -62,61 +63,12 @@ void PrintTo(const Walk& w, std::ostream* os)
     *os << w.name;
 }
 
-struct AccessibleNames : ::testing::TestWithParam<Walk> {
-    ScriptedUi ui;
-    QTemporaryDir dir;
-    recording::ManualClock clock;
-    ordalink::DemoBus* demo = nullptr;
-    std::unique_ptr<ordalink::Bus> previousBus;
-    std::unique_ptr<MDI> mdi;
+struct AccessibleNames : ::testing::TestWithParam<Walk>, DemoDesk {
     QStringList walked;   // what the walk has seen, to prove it saw it
     QStringList nameless; // "<where>: <control>"
 
-    void SetUp() override
-    {
-        texts::setLanguageOffset(2000);
-        appState() = AppState{};
-        appState().ErrorPrefix = QStringLiteral("Error ");
-        auto bus = std::make_unique<ordalink::DemoBus>();
-        demo = bus.get();
-        demo->clock().setRunning(false);
-        demo->clock().set(clock.day());
-        demo->OLOpenCom(ordalink::DemoBus::kDemoPort, 4800, 8);
-        previousBus = ordalink::install(std::move(bus));
-        appState().ComPort = ordalink::DemoBus::kDemoPort;
-        appState().InterfaceOpen = true;
-        ShellHooks& h = shellHooks();
-        h = ShellHooks{};
-        h.createDeviceWindow = [](int index) -> QWidget* { return new frm_QDM(index); };
-        h.createDiagramWindow = [](int index) -> QWidget* { return new frm_Diagramm(index); };
-        h.loggerStart = [](QWidget* parent) { logger::LoggerStarten(parent); };
-        h.loggerStop = [](QWidget* parent) { logger::LoggerStoppen(parent); };
-        h.loggerRead = [](QWidget* parent) { logger::LoggerLesen(parent); };
-        h.loggerClear = [](QWidget* parent) { logger::LoggerLoeschen(parent); };
-        h.closeLoggerDialogs = [] { logger::closeLoggerDialogs(); };
-        h.setDiagramTitle = [](QWidget* w, const QString& title) {
-            static_cast<frm_Diagramm*>(w)->Diagram1->setTitel(title);
-        };
-        mdi = std::make_unique<MDI>();
-        mdi->resize(1400, 900);
-        mdi->show();
-        registry().reset();
-        recording::setRecordingsFolder(dir.filePath(QStringLiteral("data")));
-    }
-    void TearDown() override
-    {
-        for (int i = 1; i < registry().deviceCount(); ++i)
-            registry().DeviceSlot[i].Unsaved = 0;
-        for (int i = 1; i < registry().deviceCount(); ++i)
-            if (auto* w = dynamic_cast<frm_QDM*>(registry().device(i)); w && w->PcAufzeichnungLaeuft())
-                w->menuItem(QStringLiteral("mnu_MPcAufzeichnung"))->trigger();
-        recording::setRecordingsFolder(QString());
-        mdi->hide();
-        mdi.reset();
-        shellHooks() = ShellHooks{};
-        registry().reset();
-        ordalink::install(std::move(previousBus));
-    }
+    void SetUp() override { setUpDesk(); }
+    void TearDown() override { tearDownDesk(); }
 
     // The window as it is, then every page of each tab widget in it (the
     // page in front is put back).

@@ -21,6 +21,7 @@
 #include "shell/Texts.h"
 #include "support/ScriptedUi.h"
 #include "support/Shots.h"
+#include "DemoDesk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,54 +42,9 @@ constexpr int16_t kMulti = 3;  // Multilogger: °C, %rH, °C, hPa
 constexpr int16_t kOxygen = 16; // mg/l, %, °C
 constexpr int16_t kPh = 10;    // pH, °C; no logger
 
-struct LiveTrendWindow : ::testing::Test {
-    ScriptedUi ui;
-    QTemporaryDir dir;
-    recording::ManualClock clock;
-    ordalink::DemoBus* demo = nullptr;
-    std::unique_ptr<ordalink::Bus> previousBus;
-    std::unique_ptr<MDI> mdi;
-
-    void SetUp() override
-    {
-        texts::setLanguageOffset(2000);
-        appState() = AppState{};
-        appState().ErrorPrefix = QStringLiteral("Error ");
-        auto bus = std::make_unique<ordalink::DemoBus>();
-        demo = bus.get();
-        demo->clock().setRunning(false);
-        demo->clock().set(clock.day()); // the PC and the instruments agree
-        demo->OLOpenCom(ordalink::DemoBus::kDemoPort, 4800, 8);
-        previousBus = ordalink::install(std::move(bus));
-        appState().ComPort = ordalink::DemoBus::kDemoPort;
-        appState().InterfaceOpen = true;
-        ShellHooks& h = shellHooks();
-        h = ShellHooks{};
-        h.createDeviceWindow = [](int index) -> QWidget* { return new frm_QDM(index); };
-        h.createDiagramWindow = [](int index) -> QWidget* { return new frm_Diagramm(index); };
-        h.setDiagramTitle = [](QWidget* w, const QString& title) {
-            static_cast<frm_Diagramm*>(w)->Diagram1->setTitel(title);
-        };
-        mdi = std::make_unique<MDI>();
-        mdi->resize(1400, 900);
-        mdi->show();
-        registry().reset();
-        recording::setRecordingsFolder(dir.filePath(QStringLiteral("data")));
-    }
-    void TearDown() override
-    {
-        for (int i = 1; i < registry().deviceCount(); ++i)
-            registry().DeviceSlot[i].Unsaved = 0;
-        for (int i = 1; i < registry().deviceCount(); ++i)
-            if (auto* w = dynamic_cast<frm_QDM*>(registry().device(i)); w && w->PcAufzeichnungLaeuft())
-                w->menuItem(QStringLiteral("mnu_MPcAufzeichnung"))->trigger();
-        recording::setRecordingsFolder(QString());
-        mdi->hide();
-        mdi.reset();
-        shellHooks() = ShellHooks{};
-        registry().reset();
-        ordalink::install(std::move(previousBus));
-    }
+struct LiveTrendWindow : ::testing::Test, DemoDesk {
+    void SetUp() override { setUpDesk(); }
+    void TearDown() override { tearDownDesk(); }
 
     // Opens the instrument's window and starts recording every 10 s, the
     // dialog's live-trend box as `liveTrend`.
