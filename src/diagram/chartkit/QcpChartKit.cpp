@@ -40,6 +40,10 @@ QcpChartKit::QcpChartKit(QWidget* parent) : plot_(new PlotWidget(parent)), label
 {
     plot_->setInteractions({});
     plot_->setAutoAddPlottableToLegend(false);
+    // Nothing is drawn on the toolkit's own overlay layer (markers and the
+    // zoom band have a widget of their own), so it needs no paint buffer of
+    // its own: one buffer less to clear and copy at every redraw.
+    plot_->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
 
     // The legend sits under the plot area, outside the axis rectangle.
     plot_->axisRect()->insetLayout()->take(plot_->legend);
