@@ -7,6 +7,7 @@
 //   grid build, 1M records    vs  grid build, 1K records
 //   peak memory while reading vs  the size of the values held
 #include "BenchDataSet.h"
+#include "BenchTiming.h"
 
 #include "data/BmdFile.h"
 #include "data/CsvExport.h"
@@ -237,26 +238,6 @@ void PeakMemoryWhileReading(benchmark::State& state)
 BENCHMARK(PeakMemoryWhileReading)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The rows of the speed table, each as a ratio to its baseline ----
-// Each side runs a few times and the medians are compared, so that a busy
-// machine moves both alike.
-
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-template <typename F>
-double medianSeconds(int runs, F&& f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
-    return medianOf(t);
-}
 
 struct ProcessTime {
     double wall = 0;

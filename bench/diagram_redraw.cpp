@@ -7,6 +7,8 @@
 //  - a cursor move (nearest point over both groups, markers, status bar and
 //    the repaint it causes) and a rubber-band move, against a full redraw;
 //  - SeriesAdd of 1,000,000 points, against copying the two arrays.
+#include "BenchTiming.h"
+
 #include "diagram/ChartKit.h"
 #include "diagram/Diagram.h"
 #include "platform/DayNumber.h"
@@ -227,20 +229,7 @@ void BM_SeriesAdd(benchmark::State& state)
 }
 
 // ---- The rows of the speed table, each as a ratio to its baseline ----
-// Both sides run a few times and their medians are compared, so that a busy
-// machine moves both alike.
-template <typename F>
-double medianSeconds(int runs, F&& f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+// Both sides run a few times and their medians are compared (BenchTiming.h).
 
 // Full redraw of 15 x 1,000,000 points against a bare QCustomPlot replot of
 // the same data (goal: at most 0.25 times).
