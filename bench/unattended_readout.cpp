@@ -1,8 +1,9 @@
 // korvexlog-tool readout of 8 loggers of 64,000 records on 4 channels on the
-// demo bus: search, identity load, read-out, .bmd written, flushed, read
-// back and compared, for every logger. The bus calls of the first run are
-// recorded and replayed on their own, so the tool's own work (everything but
-// bus time) can be read off as a share of the total:
+// demo bus: search, identity load, read-out, .bmd written and flushed, for
+// every logger; with --clear-after (the second row) each file is also read
+// back and compared before the logger is cleared. The bus calls of the first
+// run are recorded and replayed on their own, so the tool's own work
+// (everything but bus time) can be read off as a share of the total:
 // own_share_pct = (total - bus) / total, in CPU time of this thread (the
 // machine may be shared; waiting for the disk is neither).
 
@@ -52,9 +53,11 @@ using readoutbench::threadSeconds;
 
 void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
 {
+    const bool clearAfter = state.range(0) != 0;
     auto demo = std::make_unique<ordalink::DemoBus>(nullptr);
     QString error;
-    if (!demo->loadJson(loggersJson(), QStringLiteral("bench"), &error)) {
+    const QByteArray json = loggersJson();
+    if (!demo->loadJson(json, QStringLiteral("bench"), &error)) {
         state.SkipWithError(qPrintable(error));
         return;
     }
@@ -67,7 +70,16 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
     double total = 0, wall = 0, busTotal = 0;
     int files = 0;
     bool first = true;
+    // Cleared loggers are filled again for the next run and for the replay.
+    auto refill = [&] {
+        if (clearAfter) {
+            state.PauseTiming();
+            d->loadJson(json, QStringLiteral("bench"), nullptr);
+            state.ResumeTiming();
+        }
+    };
     for (auto _ : state) {
+        refill();
         QTemporaryDir dir;
         appState() = AppState{};
         appState().ComPort = 1;
@@ -75,9 +87,10 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
         first = false;
         logger::UnattendedOptions o;
         o.outDir = dir.path();
+        o.clearAfter = clearAfter;
         int written = 0;
         logger::UnattendedReadout r(o, [](const QString&) {}, [&](const logger::ReadoutFile& f) {
-            written += f.records == kRecords ? 1 : 0;
+            written += f.records == kRecords && f.cleared == clearAfter ? 1 : 0;
         });
         QElapsedTimer clock;
         clock.start();
@@ -93,6 +106,7 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
         // The bus calls of the first run replayed right after each run, so
         // that both halves of the share are taken in the same state of a
         // shared machine.
+        refill();
         state.PauseTiming();
         bus->recording = false;
         busTotal += bus->replay(1, 1);
@@ -111,7 +125,8 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
     state.counters["files"] = files / n;
     ordalink::install(nullptr);
 }
-BENCHMARK(BM_ToolReadout8Loggers64000x4)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 0: a plain read; 1: with --clear-after.
+BENCHMARK(BM_ToolReadout8Loggers64000x4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -112,8 +112,14 @@ bool sameRecords(const kxdata::MeasurementDataSet& a, const kxdata::MeasurementD
     return true;
 }
 
+BmdLoader programReader()
+{
+    return [](const QString& path, kxdata::MeasurementDataSet& set) { return kxdata::loadBmd(path, set); };
+}
+
 SavedFiles saveReadout(const kxdata::MeasurementDataSet& set, const QDir& dir, const QString& base,
-                       const std::optional<kxdata::ExportSettings>& csvSettings, const QString& caption)
+                       const std::optional<kxdata::ExportSettings>& csvSettings, const QString& caption,
+                       const BmdLoader& readBack)
 {
     SavedFiles out;
     kxdata::FileError error;
@@ -142,19 +148,21 @@ SavedFiles saveReadout(const kxdata::MeasurementDataSet& set, const QDir& dir, c
     }
     out.bmd = bmd;
 
-    kxdata::MeasurementDataSet back;
-    const kxdata::BmdReadResult read = kxdata::loadBmd(bmd, back);
-    QString why;
-    if (read.status != kxdata::BmdReadResult::Ok) {
-        out.failure = T(1663) + QStringLiteral(": ") + bmd + QStringLiteral(": ") +
-                      kxdata::errorMessageText(read.error);
-        return out;
+    if (readBack) {
+        kxdata::MeasurementDataSet back;
+        const kxdata::BmdReadResult read = readBack(bmd, back);
+        QString why;
+        if (read.status != kxdata::BmdReadResult::Ok) {
+            out.failure = T(1663) + QStringLiteral(": ") + bmd + QStringLiteral(": ") +
+                          kxdata::errorMessageText(read.error);
+            return out;
+        }
+        if (!sameRecords(set, back, &why)) {
+            out.failure = T(1663) + QStringLiteral(": ") + bmd + QStringLiteral(" (") + why + QLatin1Char(')');
+            return out;
+        }
+        out.verified = true;
     }
-    if (!sameRecords(set, back, &why)) {
-        out.failure = T(1663) + QStringLiteral(": ") + bmd + QStringLiteral(" (") + why + QLatin1Char(')');
-        return out;
-    }
-    out.verified = true;
 
     if (csvSettings) {
         const QString csv = bmd.left(bmd.size() - 4) + QStringLiteral(".csv");

@@ -1,15 +1,18 @@
 #pragma once
 // The files of an unattended read-out: safe names that never replace a file,
-// the data file written and checked by reading it back, the CSV export
-// beside it, and the small state file that remembers, per instrument and
-// recording, the newest record already saved.
+// the data file written atomically (and read back and compared before an
+// instrument's memory is given up), the CSV export beside it, and the small
+// state file that remembers, per instrument and recording, the newest record
+// already saved.
 
+#include "data/BmdFile.h"
 #include "data/CsvExport.h"
 #include "data/FileError.h"
 #include "data/MeasurementDataSet.h"
 
 #include <QDir>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -39,16 +42,23 @@ bool sameRecords(const kxdata::MeasurementDataSet& written, const kxdata::Measur
 struct SavedFiles {
     QString bmd;       // final path of the data file, empty when none
     QString csv;       // final path of the export, empty when none asked
-    bool verified = false;
+    bool verified = false; // read back and found equal (only when asked)
     QString failure;   // what went wrong (for the user), empty on success
 };
 
+// How a written data file is read back for the check.
+using BmdLoader = std::function<kxdata::BmdReadResult(const QString& path, kxdata::MeasurementDataSet& set)>;
+// The program's own reader.
+BmdLoader programReader();
+
 // Writes `set` as `<dir>/<base>.bmd` (or with "_2", "_3", ... when a name
 // is taken; with `csvSettings` the name of the .csv must be free as well),
-// flushed to the disk, then reads it back with the program's reader and
-// compares. The CSV export follows only after a verified data file.
+// complete and flushed to the disk before it gets its name. With `readBack`
+// the file is then read back with it and compared; a file that differs
+// stays, but is not `verified` and gets no CSV export.
 SavedFiles saveReadout(const kxdata::MeasurementDataSet& set, const QDir& dir, const QString& base,
-                       const std::optional<kxdata::ExportSettings>& csvSettings, const QString& caption);
+                       const std::optional<kxdata::ExportSettings>& csvSettings, const QString& caption,
+                       const BmdLoader& readBack);
 
 // The state file of --new-only: per instrument serial and recording, the
 // time of the newest record saved.

@@ -191,6 +191,12 @@ bool UnattendedReadout::readInstrument(int16_t address, int32_t identity)
         stopped = true;
     }
 
+    // Clearing, and restarting (a single-recording logger starts afresh),
+    // give up the records on the instrument: then only a file read back and
+    // found equal counts as saved.
+    const bool verify = options_.clearAfter || (options_.restart && stopped);
+    const BmdLoader noReadBack;
+
     bool ok = true;
     bool allSaved = true;
     std::vector<ReadoutFile> files;
@@ -242,12 +248,12 @@ bool UnattendedReadout::readInstrument(int16_t address, int32_t identity)
 
         const int32_t n = toSave->P_Daten_Datensaetze();
         const QString base = readoutBaseName(address, s.info().P_LoggerTyp, identity, toSave->Daten_T(1));
-        const SavedFiles saved = saveReadout(*toSave, dir, base, csvSettings_, caption);
+        const SavedFiles saved = saveReadout(*toSave, dir, base, csvSettings_, caption, verify ? readBack_ : noReadBack);
         if (!saved.failure.isEmpty()) {
             report_(where + saved.failure);
             ok = allSaved = false;
         }
-        if (!saved.verified)
+        if (saved.bmd.isEmpty() || (verify && !saved.verified))
             continue;
         ReadoutFile f;
         f.address = address;

@@ -3,14 +3,16 @@
 // screen: the instruments found as the search finds them (or the given
 // addresses), each opened as a device window opens it, each logger read by
 // the program's read-out (every recording of a multi-recording logger),
-// each recording saved as a data file that is read back and compared before
-// anything on the instrument changes.
+// each recording saved as a data file written atomically.
 //
 // Nothing on an instrument changes unless asked: a running recording is
 // left running (and its logger not read) unless `stopRunning`; a logger is
 // cleared only with `clearAfter` and only once every recording read from
 // it is in a verified file; `restart` starts a stopped recording again
-// after a verified read.
+// after a verified read. Verified: read back with the program's reader and
+// found equal to what came from the instrument. A plain read leaves the
+// records on the instrument, so there the atomic, flushed write is enough
+// and the files are not read back.
 
 #include "data/CsvExport.h"
 #include "logger/LoggerReadout.h"
@@ -64,6 +66,10 @@ public:
     // others are read and saved all the same).
     int run();
 
+    // The reader that checks the files before an instrument's memory is
+    // given up (the program's reader unless replaced).
+    void setReadBack(BmdLoader reader) { readBack_ = std::move(reader); }
+
 private:
     bool readInstrument(int16_t address, int32_t identity);
 
@@ -73,6 +79,7 @@ private:
     ReadoutProgress* progress_;
     std::unique_ptr<ReadoutStateFile> state_;
     std::optional<kxdata::ExportSettings> csvSettings_;
+    BmdLoader readBack_ = programReader();
 };
 
 } // namespace logger

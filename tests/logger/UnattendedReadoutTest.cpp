@@ -36,15 +36,21 @@ struct UnattendedTest : ::testing::Test {
     {
         texts::setLanguageOffset(2000);
         regional::set(RegionalFormats{});
+        previous = freshBus();
+    }
+    // The instruments as the fixture describes them; returns the bus that
+    // was installed before.
+    std::unique_ptr<ordalink::Bus> freshBus()
+    {
         auto b = std::make_unique<ordalink::DemoBus>(nullptr);
         bus = b.get();
         QString error;
-        ASSERT_TRUE(b->loadFile(QStringLiteral(KORVEX_FIXTURES_DIR "/demobus/readout.json"), &error))
+        EXPECT_TRUE(b->loadFile(QStringLiteral(KORVEX_FIXTURES_DIR "/demobus/readout.json"), &error))
             << error.toStdString();
-        previous = ordalink::install(std::move(b));
         appState() = AppState{};
         appState().ComPort = 1;
         registry().reset();
+        return ordalink::install(std::move(b));
     }
     void TearDown() override
     {
@@ -52,7 +58,7 @@ struct UnattendedTest : ::testing::Test {
         texts::setLanguageOffset(saved);
         regional::reloadFromSystem();
     }
-    int run(UnattendedOptions o)
+    int run(UnattendedOptions o, const BmdLoader& readBack = {})
     {
         files.clear();
         reports.clear();
@@ -60,6 +66,8 @@ struct UnattendedTest : ::testing::Test {
             o.outDir = dir.path();
         UnattendedReadout r(o, [this](const QString& t) { reports << t; },
                             [this](const ReadoutFile& f) { files.push_back(f); });
+        if (readBack)
+            r.setReadBack(readBack);
         return r.run();
     }
     std::vector<ReadoutFile> filesOf(int16_t address) const
@@ -205,6 +213,59 @@ TEST_F(UnattendedTest, ClearsOnlyAfterAVerifiedFile)
     EXPECT_EQ(inst(1).logger.used(), 0);
     EXPECT_TRUE(inst(3).logger.recordings.empty());
     EXPECT_TRUE(files.at(0).cleared);
+}
+
+TEST_F(UnattendedTest, FilesAreReadBackOnlyWhenTheLoggerIsGivenUp)
+{
+    // The program's reader, counted, or one that finds the first value
+    // changed (a disk that gives back something else than was written).
+    int readBacks = 0;
+    auto reader = [&readBacks](bool changed) -> BmdLoader {
+        return [&readBacks, changed](const QString& path, kxdata::MeasurementDataSet& set) {
+            ++readBacks;
+            const kxdata::BmdReadResult r = programReader()(path, set);
+            if (changed && set.P_Daten_Datensaetze() > 0) {
+                set.valueData()[0] += 1;
+                set.valuesChanged();
+            }
+            return r;
+        };
+    };
+    struct Case {
+        const char* what;
+        int16_t address;
+        bool stopRunning, restart, clearAfter, changed;
+        int exit, readBacks;
+        int64_t recordsLeft; // on the instrument afterwards
+        bool listed;
+        int failure; // text reported, 0 for none
+    } cases[] = {
+        {"plain read", 1, false, false, false, true, 0, 0, 300, true, 0},
+        {"stopped, not restarted", 10, true, false, false, true, 0, 0, 200, true, 0},
+        {"cleared after a verified file", 1, false, false, true, false, 0, 1, 0, true, 0},
+        {"read-back differs: not cleared", 1, false, false, true, true, 1, 1, 300, false, 1664},
+        {"read-back differs: not restarted", 10, true, true, false, true, 1, 1, 200, false, 1666},
+    };
+    for (const Case& c : cases) {
+        freshBus();
+        readBacks = 0;
+        UnattendedOptions o;
+        o.addresses = {c.address};
+        o.outDir = dir.filePath(QString::fromLatin1(c.what));
+        o.stopRunning = c.stopRunning;
+        o.restart = c.restart;
+        o.clearAfter = c.clearAfter;
+        EXPECT_EQ(run(o, reader(c.changed)), c.exit) << c.what << "\n" << reports.join('\n').toStdString();
+        EXPECT_EQ(readBacks, c.readBacks) << c.what;
+        EXPECT_EQ(inst(c.address).logger.used(), c.recordsLeft) << c.what;
+        EXPECT_EQ(files.size(), c.listed ? 1u : 0u) << c.what;
+        // The data file is there either way; only a verified one gets listed.
+        EXPECT_EQ(QDir(o.outDir).entryList({"*.bmd"}, QDir::Files).size(), 1) << c.what;
+        if (c.failure) {
+            EXPECT_TRUE(reported(texts::T(1663))) << c.what;
+            EXPECT_TRUE(reported(texts::T(c.failure))) << c.what;
+        }
+    }
 }
 
 TEST_F(UnattendedTest, KeepsTheLoggerWhenTheFolderCannotBeWritten)
