@@ -44,6 +44,9 @@ public:
     int16_t GeraeteKanalzahl() const override { return channels; }
     void setGeraeteKanalzahl(int16_t n) override { channels = n; }
     bool LeseEchtzeit() override { return true; }
+    // A device window's grid works out the number formats as it shows the
+    // records read.
+    void showReadoutData() override { data.ZahlenformateBestimmen(); }
 };
 
 // A progress display that does nothing: the read-out's bare work.

@@ -319,8 +319,10 @@ void Readout::finishRead(int32_t n, bool multi)
     if (outcome_.kind == ReadoutOutcome::NotRead)
         outcome_.kind = ReadoutOutcome::Full;
     kxdata::MeasurementDataSet& d = w_.dataSet();
+    // No number formats here: the grid works them out as it shows the
+    // records (showReadoutData below), and a read-out without a window
+    // shows none.
     describeChannels(multi);
-    d.ZahlenformateBestimmen();
     if (multi)
         s_.AufzeichnungGelesen = -1;
     DiagrammeAktualisieren(w_.loggerSlot());
