@@ -66,7 +66,7 @@ struct View {
     double from, to; // share of the time range
 };
 
-QImage draw(const Series& s, const View& v, bool useSummary, bool* usedSummary = nullptr)
+QImage draw(const Series& s, const View& v, bool useSummary, bool* usedSummary = nullptr, bool* byColumn = nullptr)
 {
     QCustomPlot plot;
     plot.resize(v.width, 240);
@@ -91,6 +91,8 @@ QImage draw(const Series& s, const View& v, bool useSummary, bool* usedSummary =
     const QImage img = plot.toPixmap(v.width, 240).toImage().convertToFormat(QImage::Format_Grayscale8);
     if (usedSummary)
         *usedSummary = g->drewFromSummary();
+    if (byColumn)
+        *byColumn = g->paintedByColumn();
     return img;
 }
 
@@ -124,21 +126,24 @@ int unmatched(const QImage& a, const QImage& b, int strong, int faint)
 TEST(SummaryPicture, SameLineAsEveryPointWithinOneColumn)
 {
     const std::vector<View> views = {{150, 0, 1}, {420, 0, 1}, {200, 0.31, 0.77}};
-    int fromSummary = 0;
+    int fromSummary = 0, byColumn = 0;
     for (const Series& s : seriesTable()) {
         for (const View& v : views) {
-            bool used = false;
-            const QImage fast = draw(s, v, true, &used);
+            bool used = false, painted = false;
+            const QImage fast = draw(s, v, true, &used, &painted);
             const QImage full = draw(s, v, false);
             fromSummary += used ? 1 : 0;
+            byColumn += painted ? 1 : 0;
             const std::string where = s.name + " at " + std::to_string(v.width) + " px";
             EXPECT_EQ(unmatched(fast, full, 128, 235), 0) << where;
             EXPECT_EQ(unmatched(full, fast, 128, 235), 0) << where;
 
         }
     }
-    // Most of the table must really have been drawn from the summary.
+    // Most of the table must really have been drawn from the summary, and
+    // painted as pixel runs rather than stroked.
     EXPECT_GE(fromSummary, 15);
+    EXPECT_GE(byColumn, 15);
 }
 
 // A gap stays a gap: no line through it, however many points a column has.

@@ -60,21 +60,24 @@ private:
             c0 = column(first);
             c1 = column(last);
         }
-        // A block with gaps, or one over more than two columns (a jump in
-        // time inside it), is looked at more closely; a block over two
-        // columns counts to the first, which moves its points by at most
-        // one column at the edge of a run.
-        if (!whole || c1 - c0 > 1) {
+        // A block with gaps, or one over more than one column, is looked at
+        // more closely: its halves, down to the smallest blocks. The smallest
+        // one over two columns counts to the one that holds its middle point,
+        // which moves its points by a fraction of a column at the edge of a
+        // run; one over more (a jump in time inside it) gives its points.
+        if (!whole || c1 != c0) {
             if (l > 0) {
                 block(l - 1, 2 * p);
                 block(l - 1, 2 * p + 1);
-            } else {
+                return;
+            }
+            if (!whole || c1 - c0 > 1) {
                 for (qsizetype i = first; i <= last; ++i)
                     point(i);
+                return;
             }
-            return;
         }
-        run(first, last, c0, b.min, b.minIndex, b.max, b.maxIndex);
+        run(first, last, c1 == c0 ? c0 : column(first + size / 2), b.min, b.minIndex, b.max, b.maxIndex);
     }
 
     void point(qsizetype i)
@@ -119,11 +122,15 @@ private:
         }
     }
 
-    void put(qsizetype i, qsizetype& previous)
+    // The points of a column go out at the column's left edge, where the
+    // toolkit's smoothed pen centres them on the column: the column is drawn
+    // as one run there, and a block over two columns keeps all its
+    // points in the column it counts to.
+    void put(qsizetype i, qsizetype& previous, double key)
     {
         if (i == previous)
             return;
-        out_->append(pts_[i]);
+        out_->append(QCPGraphData(key, pts_[i].value));
         previous = i;
     }
 
@@ -131,11 +138,12 @@ private:
     {
         if (!open_)
             return;
+        const double key = keyAxis_->pixelToCoord(double(col_));
         qsizetype previous = -1;
-        put(first_, previous);
-        put(std::min(loAt_, hiAt_), previous);
-        put(std::max(loAt_, hiAt_), previous);
-        put(last_, previous);
+        put(first_, previous, key);
+        put(std::min(loAt_, hiAt_), previous, key);
+        put(std::max(loAt_, hiAt_), previous, key);
+        put(last_, previous, key);
         open_ = false;
         gapOut_ = false;
     }
@@ -151,6 +159,29 @@ private:
     double lo_ = 0, hi_ = 0;
 };
 
+// The pixels the toolkit's smoothed one-pixel stroke from (col, lo) to
+// (col, hi) covers - it draws smoothed lines half a pixel down and right, so
+// on pixel column col -: the rows between lo and hi + 1 (the pen's square
+// ends), the two end rows in part.
+void fillRun(QPainter* painter, int col, double lo, double hi, const QColor& color)
+{
+    const double top = lo, bottom = hi + 1;
+    const int firstRow = int(std::floor(top)), lastRow = int(std::ceil(bottom)) - 1;
+    auto part = [&](int row, double coverage) {
+        QColor c = color;
+        c.setAlphaF(float(color.alphaF() * std::clamp(coverage, 0.0, 1.0)));
+        painter->fillRect(QRect(col, row, 1, 1), c);
+    };
+    if (firstRow == lastRow) {
+        part(firstRow, bottom - top);
+        return;
+    }
+    part(firstRow, firstRow + 1 - top);
+    part(lastRow, bottom - lastRow);
+    if (lastRow - firstRow > 1)
+        painter->fillRect(QRect(col, firstRow + 1, 1, lastRow - firstRow - 1), color);
+}
+
 } // namespace
 
 SummaryGraph::SummaryGraph(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
@@ -160,6 +191,7 @@ void SummaryGraph::getOptimizedLineData(QVector<QCPGraphData>* lineData,
                                         const QCPGraphDataContainer::const_iterator& end) const
 {
     drewFromSummary_ = false;
+    byColumn_ = false;
     const QCPAxis* keyAxis = mKeyAxis.data();
     const QCPGraphDataContainer::const_iterator all = mDataContainer->constBegin();
     const qsizetype n = mDataContainer->size();
@@ -185,6 +217,73 @@ void SummaryGraph::getOptimizedLineData(QVector<QCPGraphData>* lineData,
     lineData->reserve(int(std::min<double>(4 * columns + 16, double(b - a))));
     ColumnLine(&*all, *summary_, keyAxis, lineData).cover(a, b, L);
     drewFromSummary_ = L >= 0;
+    byColumn_ = keyAxis->orientation() == Qt::Horizontal;
+}
+
+void SummaryGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const
+{
+    paintedByColumn_ = false;
+    const QPen pen = painter->pen();
+    applyDefaultAntialiasingHint(painter);
+    // Wide or patterned pens, an unsmoothed line, vector output (a PDF or the
+    // printer) and a scaled painter get the toolkit's own stroke of the same
+    // points.
+    if (!byColumn_ || pen.style() != Qt::SolidLine || pen.widthF() > 1 || !painter->antialiasing() ||
+        painter->modes().testFlag(QCPPainter::pmVectorized) || painter->transform().type() > QTransform::TxTranslate) {
+        QCPGraph::drawLinePlot(painter, lines);
+        return;
+    }
+    if (pen.color().alpha() == 0)
+        return;
+    // Whole pixels: the runs lie on pixel columns, and an unsmoothed fill
+    // of them is a plain memory fill.
+    painter->setAntialiasing(false);
+    // Rows far outside the plot are cut to it (a value can map to a huge
+    // pixel coordinate); the joins are clipped by the painter.
+    const QRect clip = clipRect().adjusted(-2, -2, 2, 2);
+    QVector<QLineF> joins;
+    joins.reserve(lines.size() / 2 + 1);
+    bool joined = false;
+    QPointF end;                              // the last point of the column before
+    double endCol = 0, endLo = 0, endHi = 0; // and that column's run
+    const qsizetype n = lines.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QPointF& p = lines[i];
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
+            joined = false; // a gap
+            ++i;
+            continue;
+        }
+        // The points of a column all lie on its left edge (see ColumnLine).
+        const double col = std::round(p.x());
+        double lo = p.y(), hi = p.y(), last = p.y();
+        qsizetype j = i + 1;
+        for (; j < n && std::isfinite(lines[j].x()) && std::isfinite(lines[j].y()) && std::round(lines[j].x()) == col; ++j) {
+            last = lines[j].y();
+            lo = std::min(lo, last);
+            hi = std::max(hi, last);
+        }
+        const QPointF start(col, p.y());
+        // A join between neighbouring columns whose two ends lie in both runs
+        // covers no pixel the runs do not fill already (dense data: nearly
+        // all of them).
+        const bool covered = col == endCol + 1 && start.y() >= endLo && start.y() <= endHi && end.y() >= lo &&
+                             end.y() <= hi;
+        if (joined && !covered)
+            joins.append(QLineF(end, start));
+        end = QPointF(col, last);
+        endCol = col;
+        endLo = lo;
+        endHi = hi;
+        joined = true;
+        if (col >= clip.left() && col <= clip.right() && hi >= clip.top() && lo <= clip.bottom())
+            fillRun(painter, int(col), std::max(lo, double(clip.top())), std::min(hi, double(clip.bottom())), pen.color());
+        i = j;
+    }
+    applyDefaultAntialiasingHint(painter);
+    painter->drawLines(joins);
+    paintedByColumn_ = true;
 }
 
 } // namespace plotvane

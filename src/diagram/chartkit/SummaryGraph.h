@@ -3,9 +3,10 @@
 // per pixel column the vertical run from the minimum to the maximum, joined
 // to the neighbouring columns by the column's first and last points - what
 // the eye sees of the full line, at a cost that follows the pixel columns
-// of the view, not the points. QCustomPlot still draws the line; only the
-// points handed to it are fewer. Symbols, the nearest-point search, labels
-// and printing read the real points.
+// of the view, not the points. The runs are filled as pixel columns (see
+// drawLinePlot); wide or patterned pens get QCustomPlot's stroke of the same
+// reduced points. Symbols, the nearest-point search, labels and printing
+// read the real points.
 //
 // Views with fewer than 256 points a column take the same per-column runs
 // from the points themselves; views with fewer than two points a column draw
@@ -31,15 +32,26 @@ public:
     void setSummaryEnabled(bool on) { enabled_ = on; }
     // Whether the last line drawn came from the summary.
     bool drewFromSummary() const { return drewFromSummary_; }
+    // Whether the last line was painted column by column (see drawLinePlot).
+    bool paintedByColumn() const { return paintedByColumn_; }
 
 protected:
     void getOptimizedLineData(QVector<QCPGraphData>* lineData, const QCPGraphDataContainer::const_iterator& begin,
                               const QCPGraphDataContainer::const_iterator& end) const override;
+    // A line reduced to columns is painted as one filled pixel run per column
+    // from its highest to its lowest point, plus the joins from each column's
+    // last point to the next column's first. Stroking the reduced polyline
+    // instead goes over most of every run two or three times (first to
+    // minimum to maximum to last), blending each pixel of it anew: that ink
+    // was nearly the whole cost of a redraw of dense series.
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
 
 private:
     const SeriesSummary* summary_ = nullptr;
     bool enabled_ = true;
     mutable bool drewFromSummary_ = false;
+    mutable bool byColumn_ = false;         // the line data at hand is reduced to columns
+    mutable bool paintedByColumn_ = false;
 };
 
 } // namespace plotvane
