@@ -10,6 +10,8 @@
 // Values are kept record by record in one block (record r, channel c at
 // (r-1)*K + c-1), the order of the data file, the grid and the export.
 
+#include "platform/LargeBlock.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -51,7 +53,8 @@ struct DataChannel {
 };
 
 // Leaves new elements uninitialised on resize, so a reader that fills every
-// value itself touches the memory once.
+// value itself touches the memory once; large lists come in huge pages where
+// the system has them (see LargeBlock.h).
 template <class T>
 struct DefaultInitAllocator : std::allocator<T> {
     template <class U>
@@ -61,6 +64,13 @@ struct DefaultInitAllocator : std::allocator<T> {
     DefaultInitAllocator() noexcept = default;
     template <class U>
     DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(largeblock::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { largeblock::release(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
     {

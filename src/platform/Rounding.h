@@ -57,4 +57,12 @@ inline double roundHalfEven(double value, int decimals)
 // machine allows, for the passes over every value of a data file.
 void roundHalfEvenMany(const double* in, double* out, size_t n, int decimals);
 
+namespace detail {
+// The ways roundHalfEvenMany goes, each over the first values of a whole
+// number of pairs or quads (the count done returned; 0 where the machine
+// lacks the instructions). Open so that each can be checked on its own.
+size_t roundHalfEvenPairs(const double* in, double* out, size_t n, int decimals);
+size_t roundHalfEvenQuads(const double* in, double* out, size_t n, int decimals);
+} // namespace detail
+
 } // namespace rounding

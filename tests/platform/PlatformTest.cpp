@@ -1,10 +1,12 @@
 #include "platform/AnsiCodec.h"
 #include "platform/DayNumber.h"
+#include "platform/LargeBlock.h"
 #include "platform/Rounding.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -70,10 +72,42 @@ TEST(Rounding, ManyValuesAtOnceGiveTheSingleValueResultsToTheBit)
                 ASSERT_EQ(std::memcmp(&want, &out[i], sizeof want), 0)
                     << std::setprecision(17) << in[i] << " to " << decimals << ": " << out[i] << " instead of " << want;
             }
+            // Each vector width the machine has, on its own, agrees too.
+            using Way = size_t (*)(const double*, double*, size_t, int);
+            for (Way way : {Way(rounding::detail::roundHalfEvenPairs), Way(rounding::detail::roundHalfEvenQuads)}) {
+                std::vector<double> part(in.size(), -1.0);
+                const size_t done = way(in.data(), part.data(), in.size(), decimals);
+                ASSERT_LE(done, in.size());
+                ASSERT_EQ(std::memcmp(part.data(), out.data(), done * sizeof(double)), 0);
+            }
             // In place gives the same.
             rounding::roundHalfEvenMany(in.data(), in.data(), in.size(), decimals);
             ASSERT_EQ(std::memcmp(in.data(), out.data(), in.size() * sizeof(double)), 0);
         }
+    }
+}
+
+TEST(LargeBlock, EveryByteUsableAndKeptWhateverTheSize)
+{
+    // Sizes either side of the switch to system pages, and ones that end
+    // inside a 2 MB piece and a 4 KB page; all held at once, each filled with
+    // its own pattern, so blocks that overlapped or were cut short would show.
+    const size_t m = largeblock::kMinBytes;
+    const std::vector<size_t> sizes = {8, m - 8, m, m + 1, 3 * m + 4095, (size_t(5) << 21) + 12345};
+    std::vector<unsigned char*> blocks;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        auto* p = static_cast<unsigned char*>(largeblock::allocate(sizes[i]));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u) << sizes[i];
+        std::memset(p, static_cast<int>(i + 1), sizes[i]);
+        blocks.push_back(p);
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const unsigned char* p = blocks[i];
+        const size_t n = sizes[i];
+        for (size_t at : {size_t(0), n / 2, n - 1})
+            EXPECT_EQ(p[at], i + 1) << "block of " << n << " bytes at " << at;
+        largeblock::release(blocks[i], n);
     }
 }
 
