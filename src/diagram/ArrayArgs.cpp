@@ -2,7 +2,9 @@
 
 #include "diagram/AxisScaling.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plotvane {
 
@@ -43,9 +45,17 @@ ArrayArg rowArg(const QVariant& v, int row)
 
 bool allFinite(const double* x, qsizetype n)
 {
-    for (qsizetype i = 0; i < n; ++i)
-        if (!std::isfinite(x[i]))
+    // A stretch at a time without an exit inside, so the check is vectorised.
+    constexpr qsizetype Stretch = 1024;
+    constexpr double largest = std::numeric_limits<double>::max();
+    for (qsizetype from = 0; from < n; from += Stretch) {
+        const qsizetype to = std::min(n, from + Stretch);
+        bool ok = true;
+        for (qsizetype i = from; i < to; ++i)
+            ok &= std::fabs(x[i]) <= largest;
+        if (!ok)
             return false;
+    }
     return true;
 }
 

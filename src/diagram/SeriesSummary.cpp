@@ -108,6 +108,96 @@ void SeriesSummary::build(const ValueSource& values, qsizetype n, double holeAbo
     append(values, n);
 }
 
+namespace {
+
+using Block = SeriesSummary::Block;
+constexpr qsizetype BaseSize = SeriesSummary::BaseSize;
+
+// Mean (minus offset) and M2 of a block's valid values, in two passes: the
+// mean first, then the squared deviations from it. Means are held as
+// differences to the first valid value of the series, so that values near
+// 1e9 keep the digits of their spread through every merge above. Four
+// partial sums each, to keep the adds from waiting on one another.
+template <class Valid>
+void meanAndM2(const double* v, double offset, qint32 valid, Valid ok, Block& b)
+{
+    double s[4] = {0, 0, 0, 0};
+    for (qsizetype k = 0; k < BaseSize; k += 4)
+        for (int l = 0; l < 4; ++l)
+            s[l] += ok(k + l) ? v[k + l] - offset : 0.0;
+    b.mean = ((s[0] + s[1]) + (s[2] + s[3])) / valid;
+    const double mean = b.mean;
+    double m[4] = {0, 0, 0, 0};
+    for (qsizetype k = 0; k < BaseSize; k += 4)
+        for (int l = 0; l < 4; ++l) {
+            const double d = v[k + l] - offset - mean;
+            m[l] += ok(k + l) ? d * d : 0.0;
+        }
+    b.m2 = (m[0] + m[1]) + (m[2] + m[3]);
+}
+
+// A block without gaps (indices relative to the block).
+Block wholeBlock(const double* v, double offset)
+{
+    Block b;
+    double lo[4] = {v[0], v[1], v[2], v[3]}, hi[4] = {v[0], v[1], v[2], v[3]};
+    for (qsizetype k = 4; k < BaseSize; k += 4)
+        for (int l = 0; l < 4; ++l) {
+            lo[l] = std::min(lo[l], v[k + l]);
+            hi[l] = std::max(hi[l], v[k + l]);
+        }
+    const double mn = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+    const double mx = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+    // The first record holding each (+0 and -0 count as equal, as they do
+    // for <, and the value is taken from that record).
+    qint32 loAt = 0, hiAt = 0;
+    while (v[loAt] != mn)
+        ++loAt;
+    while (v[hiAt] != mx)
+        ++hiAt;
+    b.valid = qint32(BaseSize);
+    b.min = v[loAt];
+    b.max = v[hiAt];
+    b.minIndex = loAt;
+    b.maxIndex = hiAt;
+    meanAndM2(v, offset, b.valid, [](qsizetype) { return true; }, b);
+    return b;
+}
+
+template <class Gap>
+Block gappedBlock(const double* v, double offset, Gap gap)
+{
+    Block b;
+    double lo = 0, hi = 0;
+    qint32 loAt = -1, hiAt = -1, valid = 0;
+    for (qsizetype k = 0; k < BaseSize; ++k) {
+        if (gap(v[k]))
+            continue;
+        if (valid == 0) {
+            lo = hi = v[k];
+            loAt = hiAt = qint32(k);
+        } else if (v[k] < lo) {
+            lo = v[k];
+            loAt = qint32(k);
+        } else if (v[k] > hi) {
+            hi = v[k];
+            hiAt = qint32(k);
+        }
+        ++valid;
+    }
+    b.valid = valid;
+    if (valid > 0) {
+        b.min = lo;
+        b.max = hi;
+        b.minIndex = loAt;
+        b.maxIndex = hiAt;
+        meanAndM2(v, offset, valid, [&](qsizetype k) { return !gap(v[k]); }, b);
+    }
+    return b;
+}
+
+} // namespace
+
 template <class At>
 void SeriesSummary::appendBase(At at, qsizetype oldBase, qsizetype newBase)
 {
@@ -125,55 +215,25 @@ void SeriesSummary::appendBase(At at, qsizetype oldBase, qsizetype newBase)
                 }
             }
         }
-        // Two passes over the 128 values: the mean first, then the squared
-        // deviations from it. Means are held as differences to the first
-        // valid value of the series, so that values near 1e9 keep the digits
-        // of their spread through every merge above.
-        const double offset = offset_;
-        Block b;
-        double sum = 0, lo = 0, hi = 0;
-        qint32 loAt = -1, hiAt = -1, valid = 0;
-        for (qsizetype r = from; r < to; ++r) {
-            const double v = at(r);
-            if (gap(v))
-                continue;
-            if (valid == 0) {
-                lo = hi = v;
-                loAt = hiAt = qint32(r);
-            } else if (v < lo) {
-                lo = v;
-                loAt = qint32(r);
-            } else if (v > hi) {
-                hi = v;
-                hiAt = qint32(r);
-            }
-            ++valid;
-            sum += v - offset;
+        // The block's values side by side, and whether any is a gap; the
+        // common block without gaps takes loops the compiler can vectorise.
+        double vals[BaseSize];
+        bool whole = true;
+        for (qsizetype k = 0; k < BaseSize; ++k) {
+            vals[k] = at(from + k);
+            whole &= std::fabs(vals[k]) <= std::numeric_limits<double>::max() && vals[k] <= hole;
         }
-        b.valid = valid;
-        if (valid > 0) {
-            b.min = lo;
-            b.max = hi;
-            b.minIndex = loAt;
-            b.maxIndex = hiAt;
-            b.mean = sum / valid;
-            const double mean = b.mean;
-            double m2 = 0;
-            for (qsizetype r = from; r < to; ++r) {
-                const double v = at(r);
-                if (!gap(v))
-                    m2 += (v - offset - mean) * (v - offset - mean);
-            }
-            b.m2 = m2;
+        Block b = whole ? wholeBlock(vals, offset_) : gappedBlock(vals, offset_, gap);
+        if (b.valid > 0) {
+            b.minIndex += qint32(from);
+            b.maxIndex += qint32(from);
         }
         base.push_back(b);
         for (Sum& s : sums_) {
             double t = 0;
-            for (qsizetype r = from; r < to; ++r) {
-                const double v = at(r);
+            for (const double v : vals)
                 if (!gap(v))
                     t += s.f(v);
-            }
             s.levels[0].push_back(t);
         }
     }

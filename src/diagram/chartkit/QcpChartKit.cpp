@@ -1,4 +1,5 @@
 #include "diagram/chartkit/QcpChartKit.h"
+#include "diagram/chartkit/PointCopy.h"
 
 #include "diagram/AxisScaling.h"
 #include "diagram/chartkit/ChartOverlay.h"
@@ -31,8 +32,6 @@ bool drawable(double v)
 {
     return std::isfinite(v) && std::fabs(v) < 1e250;
 }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
@@ -154,33 +153,12 @@ void QcpChartKit::setSeriesData(int group, int series, const double* x, const do
     if (n <= 0 || !x || !y) {
         clearSlot(group, series);
     } else {
-        // Filled from a copy: a value-initialised vector would call the
-        // library's out-of-line constructor once a point.
-        QVector<QCPGraphData> v(n, QCPGraphData(0, 0));
+        QVector<QCPGraphData> v;
+        const PointCopy c = copyPoints(x, y, n, holeAbove, v, sl.envelope);
         QCPGraphData* d = v.data();
-        double xmin = x[0], xmax = x[0];
-        double ymin = std::numeric_limits<double>::infinity(), ymax = -ymin;
-        bool sorted = true;
-        double prev = x[0];
-        for (qsizetype i = 0; i < n; ++i) {
-            const double xi = x[i];
-            double yi = y[i];
-            if (std::isfinite(yi) && yi <= holeAbove) {
-                ymin = std::min(ymin, yi);
-                ymax = std::max(ymax, yi);
-            } else {
-                yi = kNaN; // drawn as a gap
-            }
-            sorted &= xi >= prev;
-            prev = xi;
-            xmin = std::min(xmin, xi);
-            xmax = std::max(xmax, xi);
-            d[i].key = xi;
-            d[i].value = yi;
-        }
         sl.toRecord.clear();
         sl.toChart.clear();
-        if (!sorted) {
+        if (!c.ascending) {
             // A logger whose clock was set back: the chart draws in time
             // order, but a point keeps its record number, so the order is
             // remembered (equal times stay in record order).
@@ -196,14 +174,17 @@ void QcpChartKit::setSeriesData(int group, int series, const double* x, const do
             }
             sl.toRecord = std::move(order);
             v.swap(ordered);
+            sl.envelope.build(v.constData(), n);
         }
-        sl.envelope.build(v.constData(), n);
-        sl.summary.build(ValueSource{&v.constData()->value, 2, nullptr}, n, holeAbove);
+        // In record order the summary reads the caller's values, half the
+        // memory of the points (it counts the same gaps).
+        sl.summary.build(c.ascending ? ValueSource::contiguous(y) : ValueSource{&v.constData()->value, 2, nullptr}, n,
+                         holeAbove);
         sl.graph->data()->set(v, true);
-        sl.xMin = xmin;
-        sl.xMax = xmax;
-        sl.yMin = ymin <= ymax ? ymin : NoData;
-        sl.yMax = ymin <= ymax ? ymax : NoData;
+        sl.xMin = c.xMin;
+        sl.xMax = c.xMax;
+        sl.yMin = c.yMin <= c.yMax ? c.yMin : NoData;
+        sl.yMax = c.yMin <= c.yMax ? c.yMax : NoData;
         labels_.placeOf(group, series);
     }
     applyView(ChartAxis::X);
