@@ -281,17 +281,17 @@ ProcessTime medianProcess(int runs, const std::vector<std::string>& argv)
 }
 
 // Reading 1M x 8 into a data set against reading the file into a buffer
-// already in memory (goal: at most 3 times).
+// already in memory (goal: at most 3 times), in CPU time.
 void Table_ReadVsReusedBuffer(benchmark::State& state)
 {
     QByteArray buf(fx().bytes, Qt::Uninitialized);
     for (auto _ : state) {
-        const double base = medianSeconds(5, [&] {
+        const double base = medianCpuSeconds(5, [&] {
             QFile f(fx().file);
             f.open(QIODevice::ReadOnly);
             benchmark::DoNotOptimize(f.read(buf.data(), buf.size()));
         });
-        const double ours = medianSeconds(5, [&] {
+        const double ours = medianCpuSeconds(5, [&] {
             MeasurementDataSet s;
             loadBmd(fx().file, s);
             benchmark::DoNotOptimize(s.valueData());
@@ -304,8 +304,8 @@ void Table_ReadVsReusedBuffer(benchmark::State& state)
 BENCHMARK(Table_ReadVsReusedBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // CSV export per date format: MB/s in process, and the whole korvexlog-tool
-// csv process (its CPU time) against the export in process (goal: at least
-// 300 MB/s, the process within 1.3 times).
+// csv process against the export in process (goal: at least 300 MB/s, the
+// process within 1.3 times). Both sides in CPU time.
 void Table_CsvExport(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
@@ -316,7 +316,7 @@ void Table_CsvExport(benchmark::State& state)
     const QString path = fx().dir.filePath("table.csv");
     const char* dateArg = mode == 0 ? "number" : mode == 1 ? "text" : "iso";
     for (auto _ : state) {
-        const double inProcess = medianSeconds(3, [&] {
+        const double inProcess = medianCpuSeconds(3, [&] {
             QFile f(path);
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             exportCsv(fx().set, st, ctx, f);

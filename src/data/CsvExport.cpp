@@ -78,6 +78,10 @@ ExportContext ExportContext::forProgram(const QString& caption)
 
 namespace {
 
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
 // The export text of v at p (at most 24 bytes), for every value whose
 // rounded count of millionths stays below 2^51, where it converts back and
 // forth exactly; nullptr for the others (large, not finite).
@@ -90,17 +94,17 @@ inline char* putExportNumber(char* p, double v, char decimalPoint)
     const auto micros = static_cast<unsigned long long>(negative ? -scaled : scaled);
     *p++ = negative ? '-' : ' ';
     p = std::to_chars(p, p + 20, micros / 1000000).ptr;
-    auto frac = static_cast<unsigned>(micros % 1000000);
+    const auto frac = static_cast<unsigned>(micros % 1000000);
     if (frac != 0) {
+        // Six digits in three pairs, all written (the caller leaves room);
+        // the cursor then stops after the last digit that is not 0.
         *p++ = decimalPoint;
-        char d[6];
-        for (int i = 5; i >= 0; --i, frac /= 10)
-            d[i] = static_cast<char>('0' + frac % 10);
-        int len = 6;
-        while (d[len - 1] == '0')
-            --len;
-        std::memcpy(p, d, static_cast<size_t>(len));
-        p += len;
+        const unsigned a = frac / 10000, rest = frac % 10000, b = rest / 100, c = rest % 100;
+        std::memcpy(p, kDigitPairs + 2 * a, 2);
+        std::memcpy(p + 2, kDigitPairs + 2 * b, 2);
+        std::memcpy(p + 4, kDigitPairs + 2 * c, 2);
+        const unsigned last = c != 0 ? c : b != 0 ? b : a;
+        p += (c != 0 ? 6 : b != 0 ? 4 : 2) - (last % 10 == 0 ? 1 : 0);
     }
     return p;
 }
@@ -377,7 +381,6 @@ FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& setting
     const char* const e = E.constData();
     const size_t eLength = static_cast<size_t>(E.size());
     RecordTimeText times(ctx.formats);
-    const QByteArray noText;
     IsoWriter iso;
     // L-Id texts by number, encoded once.
     std::vector<QByteArray> lidTexts;
@@ -394,13 +397,13 @@ FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& setting
         const double t = set.Daten_T(r + 1);
         switch (mode) {
         case ExportSettings::DateMode::Text: {
-            const QByteArray* date = &noText;
-            const QByteArray* time = &noText;
-            times.dateAndTimeBytes(t, date, time);
+            const QByteArray* date;
+            const QByteArray* time;
+            times.quotedDateAndTime(t, date, time);
             *p++ = d;
-            p = w.quotedBytes(p, *date);
+            p = w.bytes(p, *date);
             *p++ = d;
-            p = w.quotedBytes(p, *time);
+            p = w.bytes(p, *time);
             break;
         }
         case ExportSettings::DateMode::SingleColumn:

@@ -12,13 +12,34 @@ RecordTimeText::RecordTimeText(const RegionalFormats& formats)
 {
 }
 
+namespace {
+
+// An export line's field: the text in quotes, quotes inside doubled.
+QByteArray quotedField(const QString& text)
+{
+    QByteArray b = ansi::encode(text);
+    b.replace('"', QByteArrayLiteral("\"\""));
+    b.prepend('"');
+    b.append('"');
+    return b;
+}
+
+} // namespace
+
 bool RecordTimeText::split(double day, int64_t& days, int& second)
 {
     if (!std::isfinite(day) || std::fabs(day) > 3.0e6)
         return false;
-    const double whole = std::floor(day);
-    int64_t ms = std::llround((day - whole) * 86400000.0);
-    days = static_cast<int64_t>(whole);
+    // floor and llround as whole-number steps: exact in this range, and an
+    // export splits every record's time.
+    auto whole = static_cast<int64_t>(day);
+    if (static_cast<double>(whole) > day)
+        --whole;
+    const double msOfDay = (day - static_cast<double>(whole)) * 86400000.0;
+    auto ms = static_cast<int64_t>(msOfDay);
+    if (msOfDay - static_cast<double>(ms) >= 0.5)
+        ++ms;
+    days = whole;
     if (ms >= 86400000) {
         ms -= 86400000;
         ++days;
@@ -32,7 +53,7 @@ void RecordTimeText::fillDate(int64_t days)
     if (days != cachedDay_) {
         cachedDay_ = days;
         cachedDate_ = formats_.locale.toString(daynumber::epoch().addDays(days), formats_.shortDateFormat);
-        cachedDateBytes_ = ansi::encode(cachedDate_);
+        cachedDateField_ = quotedField(cachedDate_);
     }
 }
 
@@ -40,13 +61,13 @@ void RecordTimeText::fillTime(int second, double day)
 {
     if (timeFilled_.empty()) {
         times_.resize(86400);
-        timeBytes_.resize(86400);
+        timeFields_.resize(86400);
         timeFilled_.assign(86400, 0);
     }
     if (!timeFilled_[static_cast<size_t>(second)]) {
         const QString t = longTimeOnce(day, formats_);
         times_[static_cast<size_t>(second)] = t;
-        timeBytes_[static_cast<size_t>(second)] = ansi::encode(t);
+        timeFields_[static_cast<size_t>(second)] = quotedField(t);
         timeFilled_[static_cast<size_t>(second)] = 1;
     }
 }
@@ -59,16 +80,6 @@ QString RecordTimeText::shortDate(double day)
         return QString();
     fillDate(days);
     return cachedDate_;
-}
-
-const QByteArray& RecordTimeText::shortDateBytes(double day)
-{
-    int64_t days;
-    int second;
-    if (!split(day, days, second))
-        return empty_;
-    fillDate(days);
-    return cachedDateBytes_;
 }
 
 QString RecordTimeText::longTime(double day)
@@ -90,27 +101,18 @@ QString RecordTimeText::longTimeOnce(double day, const RegionalFormats& formats)
     return formats.locale.toString(QTime::fromMSecsSinceStartOfDay(second * 1000), formats.longTimeFormat);
 }
 
-const QByteArray& RecordTimeText::longTimeBytes(double day)
+void RecordTimeText::quotedDateAndTime(double day, const QByteArray*& date, const QByteArray*& time)
 {
     int64_t days;
     int second;
-    if (!split(day, days, second))
-        return empty_;
-    fillTime(second, day);
-    return timeBytes_[static_cast<size_t>(second)];
-}
-
-bool RecordTimeText::dateAndTimeBytes(double day, const QByteArray*& date, const QByteArray*& time)
-{
-    int64_t days;
-    int second;
-    if (!split(day, days, second))
-        return false;
+    if (!split(day, days, second)) {
+        date = time = &emptyField_;
+        return;
+    }
     fillDate(days);
     fillTime(second, day);
-    date = &cachedDateBytes_;
-    time = &timeBytes_[static_cast<size_t>(second)];
-    return true;
+    date = &cachedDateField_;
+    time = &timeFields_[static_cast<size_t>(second)];
 }
 
 QString RecordTimeText::isoText(double day)

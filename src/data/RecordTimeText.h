@@ -22,12 +22,11 @@ public:
     // "YYYY-MM-DD HH:MM:SS", 24-hour clock.
     QString isoText(double day);
 
-    // The same texts in the current single-byte code page (export).
-    const QByteArray& shortDateBytes(double day);
-    const QByteArray& longTimeBytes(double day);
-    // Both at once, the day number split once (a text export's every row);
-    // false (both left alone) for a day number that is no valid date.
-    bool dateAndTimeBytes(double day, const QByteArray*& date, const QByteArray*& time);
+    // Both texts as quoted fields of an export line, in the current
+    // single-byte code page with quotes inside doubled, the day number split
+    // once (a text export's every row); two empty fields ("") for a day
+    // number that is no valid date.
+    void quotedDateAndTime(double day, const QByteArray*& date, const QByteArray*& time);
 
     // The time of day of one day number, built without the caches (which
     // pay off only over many records).
@@ -45,11 +44,11 @@ private:
     RegionalFormats formats_;
     int64_t cachedDay_ = INT64_MIN;
     QString cachedDate_;
-    QByteArray cachedDateBytes_;
+    QByteArray cachedDateField_;
     std::vector<QString> times_;          // by second of day, filled on demand
-    std::vector<QByteArray> timeBytes_;
+    std::vector<QByteArray> timeFields_;
     std::vector<uint8_t> timeFilled_;
-    QByteArray empty_;
+    QByteArray emptyField_ = QByteArrayLiteral("\"\"");
 };
 
 } // namespace kxdata

@@ -3,6 +3,7 @@
 #include "data/ClipboardText.h"
 #include "data/CommentTemplate.h"
 #include "data/RecordTimeText.h"
+#include "platform/DayNumber.h"
 #include "platform/RegionalFormats.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <limits>
 #include <random>
 
@@ -262,6 +264,54 @@ RegionalFormats germanFormats()
     return f;
 }
 } // namespace
+
+TEST(RecordTimeText, SplitIsWholeDaysAndTheSecondOfTheRoundedMillisecond)
+{
+    // Against floor and rounding to the millisecond as written plainly:
+    // days before the epoch, half milliseconds, the last millisecond of a
+    // day (which rounds into the next), and random times.
+    std::vector<double> days = {0.0, -0.0, 1.5, -1.5, -0.25, 45000.999999999, -45000.999999999, 2.9e6, -2.9e6,
+                                44927.0 + 0.5 / 86400000.0, 44927.0 + 1.5 / 86400000.0, 44927.0 + 86399.9995 / 86400.0,
+                                -3.0 + 86399.9995 / 86400.0, 44927.0 + 43200.0 / 86400.0};
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> any(-1.0e5, 1.0e5);
+    for (int i = 0; i < 20000; ++i)
+        days.push_back(any(rng));
+    for (double day : days) {
+        const double whole = std::floor(day);
+        int64_t wantMs = std::llround((day - whole) * 86400000.0);
+        int64_t wantDays = static_cast<int64_t>(whole);
+        if (wantMs >= 86400000) {
+            wantMs -= 86400000;
+            ++wantDays;
+        }
+        int64_t gotDays = -1;
+        int gotSecond = -1;
+        ASSERT_TRUE(RecordTimeText::split(day, gotDays, gotSecond)) << day;
+        ASSERT_EQ(gotDays, wantDays) << std::setprecision(17) << day;
+        ASSERT_EQ(gotSecond, static_cast<int>(wantMs / 1000)) << std::setprecision(17) << day;
+    }
+    int64_t d;
+    int sec;
+    EXPECT_FALSE(RecordTimeText::split(std::nan(""), d, sec));
+    EXPECT_FALSE(RecordTimeText::split(3.1e6, d, sec));
+}
+
+TEST(RecordTimeText, QuotedFieldsDoubleTheQuotesOfTheirTexts)
+{
+    RegionalFormats f = germanFormats();
+    f.shortDateFormat = "dd\"MM.yyyy";
+    RecordTimeText times(f);
+    const QByteArray* date = nullptr;
+    const QByteArray* time = nullptr;
+    const double day = daynumber::fromDateTime(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9)));
+    times.quotedDateAndTime(day, date, time);
+    EXPECT_EQ(*date, QByteArray("\"13\"\"12.2026\""));
+    EXPECT_EQ(*time, QByteArray("\"14:05:09\""));
+    times.quotedDateAndTime(std::nan(""), date, time);
+    EXPECT_EQ(*date, QByteArray("\"\""));
+    EXPECT_EQ(*time, QByteArray("\"\""));
+}
 
 class ClipboardTextTest : public ::testing::Test {
 protected:
