@@ -26,22 +26,44 @@ double medianSeconds(int runs, F&& f)
     return medianOf(t);
 }
 
+// The process's CPU time so far, in seconds (all its threads).
+inline double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // Median CPU time of this process over `runs` calls of f, in seconds: what a
 // row compares with the CPU time of a whole child process, so that other
 // work on a shared machine counts on neither side.
 template <typename F>
 double medianCpuSeconds(int runs, F&& f)
 {
-    auto cpuNow = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    };
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
-        const double a = cpuNow();
+        const double a = processCpuSeconds();
         f();
-        t.push_back(cpuNow() - a);
+        t.push_back(processCpuSeconds() - a);
     }
     return medianOf(t);
+}
+
+// Median wall and CPU time of `runs` calls of f, in seconds: on a machine
+// that others keep busy the wall time waits for them, the CPU time less so.
+struct Times {
+    double wall = 0, cpu = 0;
+};
+template <typename F>
+Times medianTimes(int runs, F&& f)
+{
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        const double c = processCpuSeconds();
+        f();
+        cpu.push_back(processCpuSeconds() - c);
+        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+    }
+    return {medianOf(wall), medianOf(cpu)};
 }

@@ -238,11 +238,12 @@ void Table_FullRedrawVsBare(benchmark::State& state)
     Fixture& f = fixture();
     f.diagram->ZoomAll();
     for (auto _ : state) {
-        const double base = medianSeconds(5, [&] { f.bare.replot(QCustomPlot::rpImmediateRefresh); });
-        const double ours = medianSeconds(5, [&] { f.diagram->redrawNow(); });
-        state.counters["ours_ms"] = ours * 1e3;
-        state.counters["bare_ms"] = base * 1e3;
-        state.counters["ratio"] = ours / base;
+        const Times base = medianTimes(5, [&] { f.bare.replot(QCustomPlot::rpImmediateRefresh); });
+        const Times ours = medianTimes(5, [&] { f.diagram->redrawNow(); });
+        state.counters["ours_ms"] = ours.wall * 1e3;
+        state.counters["bare_ms"] = base.wall * 1e3;
+        state.counters["ratio"] = ours.wall / base.wall;
+        state.counters["ratio_cpu"] = ours.cpu / base.cpu;
     }
 }
 
@@ -273,21 +274,23 @@ void Table_SeriesAddAndFirstRedrawVsBare(benchmark::State& state)
     QApplication::processEvents();
     const QVariant x = QVariant::fromValue(d.x), y = QVariant::fromValue(d.y[0]);
     for (auto _ : state) {
-        const double base = medianSeconds(5, [&] { bare.replot(QCustomPlot::rpImmediateRefresh); });
-        std::vector<double> t;
+        const Times base = medianTimes(5, [&] { bare.replot(QCustomPlot::rpImmediateRefresh); });
+        std::vector<double> wall, cpu;
         for (int i = 0; i < 5; ++i) {
             const auto a = std::chrono::steady_clock::now();
+            const double c = processCpuSeconds();
             diagram.SeriesAdd("Logger", 0, 1, 1, Points, x, y, "°C", "Temperature", false, 0, 0);
             diagram.ZoomAll();
             diagram.redrawNow();
-            t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+            cpu.push_back(processCpuSeconds() - c);
+            wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
             diagram.SeriesDelete(1, 1);
         }
-        std::sort(t.begin(), t.end());
-        const double ours = t[t.size() / 2];
-        state.counters["ours_ms"] = ours * 1e3;
-        state.counters["bare_ms"] = base * 1e3;
-        state.counters["ratio"] = ours / base;
+        const Times ours{medianOf(wall), medianOf(cpu)};
+        state.counters["ours_ms"] = ours.wall * 1e3;
+        state.counters["bare_ms"] = base.wall * 1e3;
+        state.counters["ratio"] = ours.wall / base.wall;
+        state.counters["ratio_cpu"] = ours.cpu / base.cpu;
     }
 }
 

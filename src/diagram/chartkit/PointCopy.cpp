@@ -56,4 +56,10 @@ PointCopy copyPoints(const double* __restrict x, const double* __restrict y, qsi
     return r;
 }
 
+void extendBlockKeys(std::vector<double>& keys, const QCPGraphData* points, qsizetype n, qsizetype blockSize)
+{
+    for (qsizetype p = qsizetype(keys.size()); (p + 1) * blockSize <= n; ++p)
+        keys.push_back(points[p * blockSize].key);
+}
+
 } // namespace plotvane

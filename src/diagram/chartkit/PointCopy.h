@@ -23,4 +23,8 @@ struct PointCopy {
 PointCopy copyPoints(const double* x, const double* y, qsizetype n, double holeAbove, QVector<QCPGraphData>& out,
                      nearest::Envelope& envelope);
 
+// The time of the first point of every whole block of `blockSize` points
+// from block `keys.size()` on (the table of a series that grew at its end).
+void extendBlockKeys(std::vector<double>& keys, const QCPGraphData* points, qsizetype n, qsizetype blockSize);
+
 } // namespace plotvane

@@ -71,7 +71,7 @@ QcpChartKit::QcpChartKit(QWidget* parent) : plot_(new PlotWidget(parent)), label
         for (int s = 1; s <= MaxSeriesPerGroup; ++s) {
             Slot& sl = slot(g, s);
             auto* graph = new SummaryGraph(plot_->xAxis, valueAxis(g));
-            graph->setSummary(&sl.summary);
+            graph->setSummary(&sl.summary, &sl.blockKeys);
             sl.graph = graph;
             sl.graph->setVisible(false);
             sl.style = defaultCurveStyle(g, s);
@@ -113,6 +113,7 @@ void QcpChartKit::clearSlot(int g, int s)
     sl.toChart.clear();
     sl.envelope.clear();
     sl.summary.clear();
+    sl.blockKeys.clear();
     labels_.placeOf(g, s);
 }
 
@@ -180,6 +181,8 @@ void QcpChartKit::setSeriesData(int group, int series, const double* x, const do
         // memory of the points (it counts the same gaps).
         sl.summary.build(c.ascending ? ValueSource::contiguous(y) : ValueSource{&v.constData()->value, 2, nullptr}, n,
                          holeAbove);
+        sl.blockKeys.clear();
+        extendBlockKeys(sl.blockKeys, v.constData(), n, SeriesSummary::BaseSize);
         sl.graph->data()->set(v, true);
         sl.xMin = c.xMin;
         sl.xMax = c.xMax;
@@ -243,6 +246,8 @@ void QcpChartKit::moveSeriesData(int fromGroup, int fromSeries, int toGroup, int
     to.toRecord = std::move(from.toRecord);
     to.toChart = std::move(from.toChart);
     to.envelope = std::move(from.envelope);
+    to.blockKeys = std::move(from.blockKeys);
+    from.blockKeys.clear();
     to.summary = std::move(from.summary);
     from.graph->setData(QSharedPointer<QCPGraphDataContainer>(new QCPGraphDataContainer));
     clearSlot(fromGroup, fromSeries);

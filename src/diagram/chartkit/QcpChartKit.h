@@ -128,8 +128,10 @@ private:
         std::vector<int> toChart;
         // Value envelope of the points, for the nearest-point search.
         nearest::Envelope envelope;
-        // Min/max blocks of the points in chart order, for drawing.
+        // Min/max blocks of the points in chart order, for drawing, and the
+        // time of the first point of each of its smallest blocks.
         SeriesSummary summary;
+        std::vector<double> blockKeys;
         int chartIndex(int record) const { return toChart.empty() ? record : toChart[size_t(record)]; }
         int recordIndex(int chart) const { return toRecord.empty() ? chart : toRecord[size_t(chart)]; }
     };

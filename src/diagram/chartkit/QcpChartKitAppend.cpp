@@ -3,6 +3,7 @@
 // cost follows the new points and the window, not the series' length.
 
 #include "diagram/chartkit/QcpChartKit.h"
+#include "diagram/chartkit/PointCopy.h"
 
 #include "diagram/AxisScaling.h"
 
@@ -52,6 +53,7 @@ void QcpChartKit::appendSeriesData(int group, int series, const double* x, const
     data->add(add, true);
     sl.envelope.extend(&*data->constBegin(), old, data->size());
     sl.summary.append(ValueSource{&data->constBegin()->value, 2, nullptr}, data->size());
+    extendBlockKeys(sl.blockKeys, &*data->constBegin(), data->size(), SeriesSummary::BaseSize);
     sl.xMin = old == 0 ? x[0] : std::min(sl.xMin, x[0]);
     sl.xMax = old == 0 ? x[n - 1] : std::max(sl.xMax, x[n - 1]);
     sl.yMin = ymin <= ymax ? ymin : NoData;

@@ -15,14 +15,22 @@ constexpr double MinPointsPerColumn = 2.0 * SeriesSummary::BaseSize;
 // its last point. A gap ends the column and breaks the line.
 class ColumnLine {
 public:
-    ColumnLine(const QCPGraphData* pts, const SeriesSummary& s, const QCPAxis* keyAxis, QVector<QCPGraphData>* out)
-        : pts_(pts), s_(s), keyAxis_(keyAxis), out_(out)
+    // `keys`: the time of the first point of every smallest block (or empty).
+    ColumnLine(const QCPGraphData* pts, const SeriesSummary& s, const std::vector<double>& keys, const QCPAxis* keyAxis,
+               QVector<QCPGraphData>* out)
+        : pts_(pts), s_(s), keys_(keys.data()), keyCount_(qsizetype(keys.size())), keyAxis_(keyAxis), out_(out)
     {
+        // The axis is linear: its pixel of a time, without a call a block.
+        const QCPRange r = keyAxis->range();
+        lower_ = r.lower;
+        origin_ = keyAxis->coordToPixel(r.lower);
+        scale_ = r.size() > 0 ? (keyAxis->coordToPixel(r.upper) - origin_) / r.size() : 0;
     }
 
     // Records [a, b) through blocks of at most level L, left to right.
     void cover(qsizetype a, qsizetype b, int L)
     {
+        end_ = b;
         qsizetype pos = a;
         while (pos < b) {
             int l = L;
@@ -43,13 +51,35 @@ public:
     }
 
 private:
-    long column(qsizetype i) const { return static_cast<long>(std::floor(keyAxis_->coordToPixel(pts_[i].key))); }
+    long columnOf(double key) const { return static_cast<long>(std::floor(origin_ + (key - lower_) * scale_)); }
+    long column(qsizetype i) const { return columnOf(pts_[i].key); }
+    // The column of a block's first point, and one that is not left of its
+    // last point's: the next block's first when the table has it (a time
+    // jump right after the block then sends it to its halves, which read
+    // their points; nothing is drawn otherwise).
+    long firstColumn(qsizetype first) const
+    {
+        const qsizetype k = first >> SeriesSummary::BaseShift;
+        return k < keyCount_ ? columnOf(keys_[k]) : column(first);
+    }
+    long lastColumn(qsizetype last) const
+    {
+        const qsizetype k = (last + 1) >> SeriesSummary::BaseShift;
+        return k < keyCount_ ? columnOf(keys_[k]) : column(last);
+    }
 
     void block(int l, qsizetype p)
     {
         const SeriesSummary::Block& b = s_.block(l, p);
         const qsizetype size = SeriesSummary::blockSize(l);
         const qsizetype first = p * size, last = first + size - 1;
+        // The blocks are read left to right, each at its two ends, thousands
+        // of points apart: without a word ahead every one of them waits for
+        // memory.
+        if (last + PrefetchBlocks * size < end_)
+            __builtin_prefetch(&pts_[last + PrefetchBlocks * size]);
+        if (p + PrefetchBlocks < s_.blockCount(l))
+            __builtin_prefetch(&s_.block(l, p + PrefetchBlocks));
         if (b.valid == 0) {
             gap(first);
             return;
@@ -57,8 +87,8 @@ private:
         long c0 = 0, c1 = 0;
         const bool whole = b.valid == size;
         if (whole) {
-            c0 = column(first);
-            c1 = column(last);
+            c0 = firstColumn(first);
+            c1 = lastColumn(last);
         }
         // A block with gaps, or one over more than one column, is looked at
         // more closely: its halves, down to the smallest blocks. The smallest
@@ -148,8 +178,14 @@ private:
         gapOut_ = false;
     }
 
+    static constexpr qsizetype PrefetchBlocks = 6;
+
     const QCPGraphData* pts_;
+    qsizetype end_ = 0;
     const SeriesSummary& s_;
+    const double* keys_;
+    qsizetype keyCount_;
+    double lower_ = 0, origin_ = 0, scale_ = 0;
     const QCPAxis* keyAxis_;
     QVector<QCPGraphData>* out_;
     bool open_ = false;
@@ -215,7 +251,15 @@ void SummaryGraph::getOptimizedLineData(QVector<QCPGraphData>* lineData,
                        summary_->levelCount() - 1);
     lineData->clear();
     lineData->reserve(int(std::min<double>(4 * columns + 16, double(b - a))));
-    ColumnLine(&*all, *summary_, keyAxis, lineData).cover(a, b, L);
+    // A table that does not match the points (not kept in step) is not read.
+    static const std::vector<double> none;
+    const std::vector<double>& keys =
+        blockKeys_ && qsizetype(blockKeys_->size()) == summary_->size() / SeriesSummary::BaseSize &&
+                (blockKeys_->empty() || (blockKeys_->front() == all->key &&
+                                         blockKeys_->back() == (all + (qsizetype(blockKeys_->size()) - 1) * SeriesSummary::BaseSize)->key))
+            ? *blockKeys_
+            : none;
+    ColumnLine(&*all, *summary_, keys, keyAxis, lineData).cover(a, b, L);
     drewFromSummary_ = L >= 0;
     byColumn_ = keyAxis->orientation() == Qt::Horizontal;
 }

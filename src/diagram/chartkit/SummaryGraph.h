@@ -18,6 +18,8 @@
 
 #include <qcustomplot.h>
 
+#include <vector>
+
 namespace plotvane {
 
 class PLOTVANE_EXPORT SummaryGraph : public QCPGraph {
@@ -25,8 +27,14 @@ public:
     SummaryGraph(QCPAxis* keyAxis, QCPAxis* valueAxis);
 
     // The summary of the graph's points in their chart order (not owned;
-    // nullptr: every point is drawn).
-    void setSummary(const SeriesSummary* summary) { summary_ = summary; }
+    // nullptr: every point is drawn), and optionally the time of the first
+    // point of each of its smallest blocks (read instead of the points, which
+    // lie far apart in memory).
+    void setSummary(const SeriesSummary* summary, const std::vector<double>* blockKeys = nullptr)
+    {
+        summary_ = summary;
+        blockKeys_ = blockKeys;
+    }
     const SeriesSummary* summary() const { return summary_; }
     // Off while printing: the page gets every point.
     void setSummaryEnabled(bool on) { enabled_ = on; }
@@ -48,6 +56,7 @@ protected:
 
 private:
     const SeriesSummary* summary_ = nullptr;
+    const std::vector<double>* blockKeys_ = nullptr;
     bool enabled_ = true;
     mutable bool drewFromSummary_ = false;
     mutable bool byColumn_ = false;         // the line data at hand is reduced to columns
