@@ -138,11 +138,6 @@ void MeasurementDataSet::setDaten_Y(int32_t channel, int32_t index, double value
     ++revision_;
 }
 
-double MeasurementDataSet::cyclicTime(double start, int32_t cycleSeconds, int64_t index)
-{
-    return (start * 86400.0 + static_cast<double>(index) * static_cast<double>(cycleSeconds)) / 86400.0;
-}
-
 void MeasurementDataSet::fillCyclicTimes()
 {
     decltype(times_)().swap(times_);

@@ -152,7 +152,10 @@ public:
     // list of them until timeData() or a change to a time needs one.
     void fillCyclicTimes();
     // The timestamp of record index + 1 of equally spaced records.
-    static double cyclicTime(double start, int32_t cycleSeconds, int64_t index);
+    static double cyclicTime(double start, int32_t cycleSeconds, int64_t index)
+    {
+        return (start * 86400.0 + static_cast<double>(index) * static_cast<double>(cycleSeconds)) / 86400.0;
+    }
 
     // ---- per data channel (1..K) ------------------------------------------
     const DataChannel& channel(int c) const;

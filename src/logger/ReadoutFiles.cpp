@@ -11,7 +11,9 @@
 #include <QJsonParseError>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using texts::T;
 
@@ -90,21 +92,28 @@ bool sameRecords(const kxdata::MeasurementDataSet& a, const kxdata::MeasurementD
     const int32_t n = a.P_Daten_Datensaetze();
     if (n != b.P_Daten_Datensaetze())
         return differs(QStringLiteral("records %1/%2").arg(n).arg(b.P_Daten_Datensaetze()));
-    const int k = a.DatenKanalzahl();
     const double* ta = a.timeData();
     const double* tb = b.timeData();
-    const double* ya = a.valueData();
-    const double* yb = b.valueData();
     for (int32_t r = 0; r < n; ++r) {
         if (!(std::fabs(ta[r] - tb[r]) <= kTimeTolerance))
             return differs(QStringLiteral("time of record %1").arg(r + 1));
-        for (int c = 0; c < k; ++c) {
-            const size_t i = static_cast<size_t>(r) * k + c;
-            // The file holds the value rounded to 6 decimals; an instrument's
-            // value mostly has fewer and comes back as it was, so the rounding
-            // is only worked out for the others.
+    }
+    const size_t k = static_cast<size_t>(a.DatenKanalzahl());
+    const size_t m = static_cast<size_t>(n) * k;
+    const double* ya = a.valueData();
+    const double* yb = b.valueData();
+    // The file holds each value rounded to 6 decimals; an instrument's value
+    // mostly has fewer and comes back bit for bit. So pieces that are equal
+    // byte for byte are passed over whole, and the rounding is only worked
+    // out for values that came back changed.
+    constexpr size_t kPiece = 4096;
+    for (size_t first = 0; first < m; first += kPiece) {
+        const size_t count = std::min(kPiece, m - first);
+        if (std::memcmp(ya + first, yb + first, count * sizeof(double)) == 0)
+            continue;
+        for (size_t i = first; i < first + count; ++i) {
             if (ya[i] != yb[i] && rounding::roundHalfEven(ya[i], 6) != yb[i])
-                return differs(QStringLiteral("record %1, channel %2").arg(r + 1).arg(c + 1));
+                return differs(QStringLiteral("record %1, channel %2").arg(i / k + 1).arg(i % k + 1));
         }
     }
     if (a.ZusLoggerKanaele != 0 && a.LoggerLIDTexte != b.LoggerLIDTexte)

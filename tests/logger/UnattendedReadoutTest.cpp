@@ -10,11 +10,14 @@
 #include "shell/Texts.h"
 #include "support/ScriptedUi.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,6 +268,60 @@ TEST_F(UnattendedTest, FilesAreReadBackOnlyWhenTheLoggerIsGivenUp)
             EXPECT_TRUE(reported(texts::T(1663))) << c.what;
             EXPECT_TRUE(reported(texts::T(c.failure))) << c.what;
         }
+    }
+}
+
+TEST(ReadBackCheck, FindsEveryDifferenceWhereverItSitsAndOnlyThose)
+{
+    // A cyclic set as the read-out fills it (a list of times), with values
+    // of more decimals than the file keeps, and what the reader gives back.
+    constexpr int kChannels = 3;
+    constexpr int32_t kRecords = 5000; // values in several pieces
+    kxdata::MeasurementDataSet read;
+    read.reset(kChannels, kRecords);
+    read.DatenZyklisch = 1;
+    read.DatenZykluszeit = 10;
+    read.LoggerdatenStart = 46000.25;
+    for (int32_t r = 0; r < kRecords; ++r) {
+        read.timeData()[r] = read.LoggerdatenStart + static_cast<double>(r) * 10 / 86400.0;
+        for (int c = 0; c < kChannels; ++c)
+            read.valueData()[static_cast<size_t>(r) * kChannels + c] = (r % 7 == 3) ? r / 3.0 : r * 0.01 + c;
+    }
+    read.valuesChanged();
+    QBuffer bytes;
+    ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+    ASSERT_FALSE(kxdata::writeBmd(read, bytes));
+    ASSERT_TRUE(bytes.seek(0));
+    kxdata::MeasurementDataSet file;
+    ASSERT_EQ(kxdata::readBmd(bytes, file).status, kxdata::BmdReadResult::Ok);
+
+    const auto index = [](int32_t record, int channel) { return static_cast<size_t>(record - 1) * kChannels + channel - 1; };
+    struct Case {
+        const char* what;
+        std::function<void(kxdata::MeasurementDataSet&)> change;
+        const char* why; // empty: the same records
+    } cases[] = {
+        {"as read back", [](kxdata::MeasurementDataSet&) {}, ""},
+        {"first value", [&](kxdata::MeasurementDataSet& s) { s.valueData()[index(1, 1)] += 0.001; }, "record 1, channel 1"},
+        {"value after the first piece",
+         [&](kxdata::MeasurementDataSet& s) { s.valueData()[index(1366, 2)] -= 1e-6; }, "record 1366, channel 2"},
+        {"last value", [&](kxdata::MeasurementDataSet& s) { s.valueData()[index(kRecords, 3)] = 0; },
+         "record 5000, channel 3"},
+        {"a value of many decimals one step off",
+         [&](kxdata::MeasurementDataSet& s) { s.valueData()[index(11, 1)] += 1e-6; }, "record 11, channel 1"},
+        {"time of the last record",
+         [](kxdata::MeasurementDataSet& s) { s.setDaten_T(kRecords, s.Daten_T(kRecords) + 1 / 86400.0); },
+         "time of record 5000"},
+        {"one record short", [](kxdata::MeasurementDataSet& s) { s.truncateRecords(kRecords - 1); }, "records"},
+    };
+    for (const Case& c : cases) {
+        kxdata::MeasurementDataSet back = file;
+        c.change(back);
+        QString why;
+        const QString expected = QString::fromLatin1(c.why);
+        EXPECT_EQ(sameRecords(read, back, &why), expected.isEmpty()) << c.what;
+        if (!expected.isEmpty())
+            EXPECT_TRUE(why.startsWith(expected)) << c.what << ": " << why.toStdString();
     }
 }
 
