@@ -49,20 +49,29 @@ double medianCpuSeconds(int runs, F&& f)
     return medianOf(t);
 }
 
+// The calling thread's CPU time so far, in seconds.
+inline double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // Median wall and CPU time of `runs` calls of f, in seconds: on a machine
 // that others keep busy the wall time waits for them, the CPU time less so.
+// The CPU time is the process's (all threads) unless another clock is given.
 struct Times {
     double wall = 0, cpu = 0;
 };
 template <typename F>
-Times medianTimes(int runs, F&& f)
+Times medianTimes(int runs, F&& f, double (*cpuNow)() = processCpuSeconds)
 {
     std::vector<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
         const auto a = std::chrono::steady_clock::now();
-        const double c = processCpuSeconds();
+        const double c = cpuNow();
         f();
-        cpu.push_back(processCpuSeconds() - c);
+        cpu.push_back(cpuNow() - c);
         wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
     }
     return {medianOf(wall), medianOf(cpu)};

@@ -9,6 +9,8 @@
 //    the value and its share of the 8-byte time stamp (goal: at most 1.1).
 // Rows on time give the ratio in wall-clock time ("ratio") and in the GUI
 // thread's CPU time ("ratio_cpu"), which a busy machine disturbs less.
+#include "BenchTiming.h"
+
 #include "data/DataGridView.h"
 #include "devicewindow/PcRecording.h"
 #include "devicewindow/frm_PcAufzeichnung.h"
@@ -37,6 +39,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <malloc.h>
 #include <qcustomplot.h>
 #include <time.h>
@@ -83,35 +86,10 @@ public:
     void paintPending() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50); }
 };
 
-double threadCpuSeconds()
+// Everything here runs on the GUI thread: CPU times are this thread's.
+Times medianOf(int runs, const std::function<void()>& f)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// The median of `runs` calls, in wall-clock time and in the CPU time of this
-// thread (everything here runs on the GUI thread; on a machine shared with
-// other work the CPU time moves less).
-struct Median {
-    double wall = 0;
-    double cpu = 0;
-};
-
-template <typename F>
-Median medianOf(int runs, F&& f)
-{
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        const double c = threadCpuSeconds();
-        f();
-        cpu.push_back(threadCpuSeconds() - c);
-        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    return medianTimes(runs, f, threadCpuSeconds);
 }
 
 // ---- one tick through the program's window ---------------------------------
@@ -218,7 +196,7 @@ size_t heapInUse()
 // `bytesPerValue`: the heap the whole program took for the recording
 // (window, set, grid, both diagrams) per value held; not a goal, for
 // comparison with the set's own share.
-Median tickCost(int32_t held, bool showGrid, int ticks, int& following, double& bytesPerValue)
+Times tickCost(int32_t held, bool showGrid, int ticks, int& following, double& bytesPerValue)
 {
     const size_t before = heapInUse();
     RecordingProgram p(held, showGrid);
@@ -238,8 +216,8 @@ void Table_TickWithMillionVsThousandRecords(benchmark::State& state)
         double bytesSmall = 0, bytesLarge = 0;
         // A first program pays for fonts, glyphs and styles once; not counted.
         tickCost(1000, grid, 11, followingSmall, bytesSmall);
-        const Median small = tickCost(1000, grid, 41, followingSmall, bytesSmall);
-        const Median large = tickCost(1000000, grid, 41, followingLarge, bytesLarge);
+        const Times small = tickCost(1000, grid, 41, followingSmall, bytesSmall);
+        const Times large = tickCost(1000000, grid, 41, followingLarge, bytesLarge);
         state.counters["program_bytes_per_value_1M"] = bytesLarge;
         state.counters["tick_1k_ms"] = small.wall * 1e3;
         state.counters["tick_1M_ms"] = large.wall * 1e3;
@@ -310,17 +288,17 @@ void Table_FollowingRedrawVsFullRedraw(benchmark::State& state)
         d.setFollowSpan(-1);
         d.ZoomAll();
         d.redrawNow();
-        const Median full = medianOf(7, [&] { d.redrawNow(); });
+        const Times full = medianOf(7, [&] { d.redrawNow(); });
         d.setFollowSpan(plotvane::LiveFollow::Minutes10);
         d.redrawNow();
-        const Median following = medianOf(15, [&] { d.redrawNow(); });
+        const Times following = medianOf(15, [&] { d.redrawNow(); });
         d.setFollowSpan(-1);
         // What any replot at this size costs: an empty QCustomPlot's.
         QCustomPlot empty;
         empty.resize(d.chart().widget()->size());
         empty.show();
         QApplication::processEvents();
-        const Median floor = medianOf(15, [&] { empty.replot(QCustomPlot::rpImmediateRefresh); });
+        const Times floor = medianOf(15, [&] { empty.replot(QCustomPlot::rpImmediateRefresh); });
         state.counters["full_ms"] = full.wall * 1e3;
         state.counters["following_ms"] = following.wall * 1e3;
         state.counters["empty_replot_ms"] = floor.wall * 1e3;
