@@ -13,6 +13,8 @@
 #include "devicewindow/frm_PcAufzeichnung.h"
 #include "devicewindow/frm_QDM.h"
 #include "diagram/Diagram.h"
+#include "diagram/frm_DiagrammLoeschen.h"
+#include "diagram/frm_LabelsLoeschen.h"
 #include "diagramwin/frm_Diagramm.h"
 #include "diagramwin/frm_DiagrammOeffnen.h"
 #include "logger/LoggerDialogs.h"
@@ -196,6 +198,16 @@ const std::vector<Walk>& walks()
              frm_DiagrammOeffnen dlg(true, 0, t.mdi.get());
              dlg.show();
              t.walk(QStringLiteral("series picker"), &dlg);
+         }},
+        {"ChartRemoveDialogs", "chart's remove-series and remove-labels dialogs", [](AccessibleNames& t) {
+             const QString units[2] = {QStringLiteral("°C"), QStringLiteral("%rH")};
+             const QStringList entries[2] = {{QStringLiteral("Logger 1 Temperature")}, {QStringLiteral("Logger 1 Humidity")}};
+             frm_DiagrammLoeschen series(units, entries, t.mdi.get());
+             series.show();
+             t.walk(QStringLiteral("remove series"), &series);
+             frm_LabelsLoeschen labels({QStringLiteral("peak"), QStringLiteral("start")}, t.mdi.get());
+             labels.show();
+             t.walk(QStringLiteral("remove labels"), &labels);
          }},
         {"InterfaceAndLanguageDialogs", "interface and language dialogs", [](AccessibleNames& t) {
              t.walkDialog(QStringLiteral("interface dialog"), [&t] { ShowInterfaceDialog(t.mdi.get()); });
