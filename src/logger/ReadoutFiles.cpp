@@ -105,14 +105,15 @@ bool sameRecords(const kxdata::MeasurementDataSet& a, const kxdata::MeasurementD
     // The file holds each value rounded to 6 decimals; an instrument's value
     // mostly has fewer and comes back bit for bit. So pieces that are equal
     // byte for byte are passed over whole, and the rounding is only worked
-    // out for values that came back changed.
+    // out for values that came back changed. A value that came back bit for
+    // bit is the same wherever it sits (also one that is no number).
     constexpr size_t kPiece = 4096;
     for (size_t first = 0; first < m; first += kPiece) {
         const size_t count = std::min(kPiece, m - first);
         if (std::memcmp(ya + first, yb + first, count * sizeof(double)) == 0)
             continue;
         for (size_t i = first; i < first + count; ++i) {
-            if (ya[i] != yb[i] && rounding::roundHalfEven(ya[i], 6) != yb[i])
+            if (std::memcmp(ya + i, yb + i, sizeof(double)) != 0 && rounding::roundHalfEven(ya[i], 6) != yb[i])
                 return differs(QStringLiteral("record %1, channel %2").arg(i / k + 1).arg(i % k + 1));
         }
     }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -277,6 +278,7 @@ TEST(ReadBackCheck, FindsEveryDifferenceWhereverItSitsAndOnlyThose)
     // of more decimals than the file keeps, and what the reader gives back.
     constexpr int kChannels = 3;
     constexpr int32_t kRecords = 5000; // values in several pieces
+    const auto index = [](int32_t record, int channel) { return static_cast<size_t>(record - 1) * kChannels + channel - 1; };
     kxdata::MeasurementDataSet read;
     read.reset(kChannels, kRecords);
     read.DatenZyklisch = 1;
@@ -287,6 +289,8 @@ TEST(ReadBackCheck, FindsEveryDifferenceWhereverItSitsAndOnlyThose)
         for (int c = 0; c < kChannels; ++c)
             read.valueData()[static_cast<size_t>(r) * kChannels + c] = (r % 7 == 3) ? r / 3.0 : r * 0.01 + c;
     }
+    // A value that is no number, in a piece where others come back rounded.
+    read.valueData()[index(11, 2)] = std::numeric_limits<double>::quiet_NaN();
     read.valuesChanged();
     QBuffer bytes;
     ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
@@ -295,7 +299,6 @@ TEST(ReadBackCheck, FindsEveryDifferenceWhereverItSitsAndOnlyThose)
     kxdata::MeasurementDataSet file;
     ASSERT_EQ(kxdata::readBmd(bytes, file).status, kxdata::BmdReadResult::Ok);
 
-    const auto index = [](int32_t record, int channel) { return static_cast<size_t>(record - 1) * kChannels + channel - 1; };
     struct Case {
         const char* what;
         std::function<void(kxdata::MeasurementDataSet&)> change;
