@@ -57,6 +57,11 @@ std::vector<Series> seriesTable()
         return QCPGraphData(x, i < n / 2 ? u(rng) : 4 + u(rng));
     });
     make("flat", n, [](int i) { return QCPGraphData(i, 5.0); });
+    // Logging paused for a long time half-way: the points on either side of
+    // the pause lie many columns apart.
+    make("jump in time", n, [&](int i) {
+        return QCPGraphData(i < n / 2 ? i : i + 3 * n, std::sin(i * 2e-4) * 4 + u(rng) * 0.3);
+    });
     make("two points", 2, [](int i) { return QCPGraphData(i * 1000.0, i * 3.0); });
     return t;
 }
@@ -64,6 +69,7 @@ std::vector<Series> seriesTable()
 struct View {
     int width;
     double from, to; // share of the time range
+    bool reversed = false; // time running right to left
 };
 
 QImage draw(const Series& s, const View& v, bool useSummary, bool* usedSummary = nullptr, bool* byColumn = nullptr)
@@ -87,6 +93,7 @@ QImage draw(const Series& s, const View& v, bool useSummary, bool* usedSummary =
     const QCPRange keys = g->getKeyRange(found);
     const QCPRange vals = g->getValueRange(found);
     plot.xAxis->setRange(keys.lower + keys.size() * v.from, keys.lower + keys.size() * v.to);
+    plot.xAxis->setRangeReversed(v.reversed);
     plot.yAxis->setRange(vals.lower - 1, vals.upper + 1);
     const QImage img = plot.toPixmap(v.width, 240).toImage().convertToFormat(QImage::Format_Grayscale8);
     if (usedSummary)
@@ -125,7 +132,7 @@ int unmatched(const QImage& a, const QImage& b, int strong, int faint)
 
 TEST(SummaryPicture, SameLineAsEveryPointWithinOneColumn)
 {
-    const std::vector<View> views = {{150, 0, 1}, {420, 0, 1}, {200, 0.31, 0.77}};
+    const std::vector<View> views = {{150, 0, 1}, {420, 0, 1}, {200, 0.31, 0.77}, {300, 0.02, 0.98, true}};
     int fromSummary = 0, byColumn = 0;
     for (const Series& s : seriesTable()) {
         for (const View& v : views) {

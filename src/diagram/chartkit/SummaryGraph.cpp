@@ -101,7 +101,7 @@ private:
                 block(l - 1, 2 * p + 1);
                 return;
             }
-            if (!whole || c1 - c0 > 1) {
+            if (!whole || std::labs(c1 - c0) > 1) { // (a reversed axis counts right to left)
                 for (qsizetype i = first; i <= last; ++i)
                     point(i);
                 return;
