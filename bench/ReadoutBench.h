@@ -1,12 +1,19 @@
 #pragma once
 // What the read-out benchmarks share: the CPU time of the calling thread, and
-// a bus on the demo bus that records the requests of a first run, so that
-// they can be replayed on their own. The replay's time is the bus time; the
-// rest of a run is the program's own work.
+// a bus on the demo bus that records the requests of a first run and the
+// instruments' answers to them. The requests replayed on their own to the
+// demo bus give the bus time; the run done again with the recorded answers
+// handed back in place of the instruments (`canned`) gives the program's own
+// work without the bus. Both are measured, neither is a difference: a run's
+// total minus the replay also holds what the simulated instruments and the
+// program cost each other in caches when they take turns, which moved that
+// difference by a factor of four from run to run.
 
 #include "ordalink/DemoBus.h"
 #include "ordalink/ForwardingBus.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -49,32 +56,121 @@ public:
         double d0;
     };
     bool recording = true;
+    // Answer from the recording instead of asking the instruments; a request
+    // that differs from the recorded one at its place is handed on and
+    // counted in `cannedMisses` (the benchmark then refuses its figure).
+    bool canned = false;
     std::vector<Call> calls;
+    int cannedMisses = 0;
+
+    // Forgets what was recorded so far.
+    void clear()
+    {
+        calls.clear();
+        answers_.clear();
+        values_.clear();
+        text_.clear();
+    }
+
+    // Starts handing back the recorded answers from the first one.
+    void startCanned()
+    {
+        canned = true;
+        next_ = 0;
+        cannedMisses = 0;
+    }
+
+    // CPU seconds of handing back every recorded answer on its own, into a
+    // buffer of the program's size: what a run with recorded answers spends
+    // in place of the instruments, to be taken off its time.
+    double cannedAlone()
+    {
+        std::vector<double> buffer(ordalink::kValueBufferSize);
+        std::vector<char> text(4096);
+        startCanned();
+        const double t0 = threadSeconds();
+        for (const Call& c : calls) {
+            int16_t u = 0;
+            int32_t lv = c.lv;
+            buffer[0] = c.d0;
+            switch (c.kind) {
+            case Kind::Sysinit: OLSysinit(c.address); break;
+            case Kind::ReadId: OLReadID(c.address); break;
+            case Kind::ReadAddress: OLReadAddress(c.address); break;
+            case Kind::Transmit: OLTransmit(c.address, c.code, u, buffer.data(), lv); break;
+            case Kind::Text: OLTransmitString(c.address, c.code, u, text.data(), lv); break;
+            }
+        }
+        const double t = threadSeconds() - t0;
+        canned = false;
+        return cannedMisses ? -1.0 : t;
+    }
 
     int16_t OLSysinit(int16_t mode) override
     {
-        note({Kind::Sysinit, mode, 0, 0, 0});
-        return ForwardingBus::OLSysinit(mode);
+        const Call call{Kind::Sysinit, mode, 0, 0, 0};
+        if (const Answer* a = cannedAnswer(call))
+            return static_cast<int16_t>(a->result);
+        note(call);
+        const int16_t r = ForwardingBus::OLSysinit(mode);
+        keep(r, 0, 0);
+        return r;
     }
     int32_t OLReadID(int16_t position) override
     {
-        note({Kind::ReadId, position, 0, 0, 0});
-        return ForwardingBus::OLReadID(position);
+        const Call call{Kind::ReadId, position, 0, 0, 0};
+        if (const Answer* a = cannedAnswer(call))
+            return a->result;
+        note(call);
+        const int32_t r = ForwardingBus::OLReadID(position);
+        keep(r, 0, 0);
+        return r;
     }
     int16_t OLReadAddress(int16_t position) override
     {
-        note({Kind::ReadAddress, position, 0, 0, 0});
-        return ForwardingBus::OLReadAddress(position);
+        const Call call{Kind::ReadAddress, position, 0, 0, 0};
+        if (const Answer* a = cannedAnswer(call))
+            return static_cast<int16_t>(a->result);
+        note(call);
+        const int16_t r = ForwardingBus::OLReadAddress(position);
+        keep(r, 0, 0);
+        return r;
     }
     int16_t OLTransmit(int16_t a, int16_t c, int16_t& u, double* v, int32_t& lv) override
     {
-        note({Kind::Transmit, a, c, lv, v[0]});
-        return ForwardingBus::OLTransmit(a, c, u, v, lv);
+        const Call call{Kind::Transmit, a, c, lv, v[0]};
+        if (const Answer* ans = cannedAnswer(call)) {
+            u = ans->u;
+            lv = ans->lv;
+            std::memcpy(v, values_.data() + ans->offset, ans->count * sizeof(double));
+            return static_cast<int16_t>(ans->result);
+        }
+        note(call);
+        // A block code fills up to a whole buffer, any other code one value;
+        // what the call changed is kept (the leading part up to the last
+        // change), so that handing it back leaves the buffer as the call did.
+        const size_t n = isBlockCode(c) ? ordalink::kValueBufferSize : 1;
+        before_.assign(v, v + n);
+        const int16_t r = ForwardingBus::OLTransmit(a, c, u, v, lv);
+        keepChanged(r, u, lv, reinterpret_cast<const char*>(before_.data()), reinterpret_cast<const char*>(v),
+                    n * sizeof(double), values_, sizeof(double));
+        return r;
     }
     int16_t OLTransmitString(int16_t a, int16_t c, int16_t& u, char* b, int32_t& lv) override
     {
-        note({Kind::Text, a, c, lv, 0});
-        return ForwardingBus::OLTransmitString(a, c, u, b, lv);
+        const Call call{Kind::Text, a, c, lv, 0};
+        if (const Answer* ans = cannedAnswer(call)) {
+            u = ans->u;
+            lv = ans->lv;
+            std::memcpy(b, text_.data() + ans->offset, ans->count);
+            return static_cast<int16_t>(ans->result);
+        }
+        note(call);
+        const size_t n = static_cast<size_t>(std::max<int32_t>(lv + 1, 1001));
+        beforeText_.assign(b, b + n);
+        const int16_t r = ForwardingBus::OLTransmitString(a, c, u, b, lv);
+        keepChanged(r, u, lv, beforeText_.data(), b, n, text_, 1);
+        return r;
     }
 
     // CPU seconds of `reps` replays of the recorded requests straight to the
@@ -104,6 +200,15 @@ public:
     }
 
 private:
+    struct Answer {
+        int32_t result;
+        int16_t u;
+        int32_t lv;
+        size_t offset, count;
+    };
+
+    static bool isBlockCode(int16_t code) { return code == 224 || code == 239 || code == 260; }
+
     void note(const Call& c)
     {
         if (recording)
@@ -111,7 +216,47 @@ private:
         cleanVectorState();
     }
 
+    const Answer* cannedAnswer(const Call& c)
+    {
+        if (!canned)
+            return nullptr;
+        if (next_ < answers_.size()) {
+            const Call& r = calls[next_];
+            if (r.kind == c.kind && r.address == c.address && r.code == c.code && r.lv == c.lv)
+                return &answers_[next_++];
+        }
+        ++cannedMisses;
+        canned = false; // the order is lost: the rest of the run goes to the instruments
+        return nullptr;
+    }
+
+    void keep(int32_t result, int16_t u, int32_t lv)
+    {
+        if (recording)
+            answers_.push_back({result, u, lv, 0, 0});
+    }
+
+    template <typename T>
+    void keepChanged(int32_t result, int16_t u, int32_t lv, const char* before, const char* after, size_t bytes,
+                     std::vector<T>& store, size_t unit)
+    {
+        if (!recording)
+            return;
+        size_t count = bytes / unit;
+        while (count > 0 && std::memcmp(before + (count - 1) * unit, after + (count - 1) * unit, unit) == 0)
+            --count;
+        const T* first = reinterpret_cast<const T*>(after);
+        answers_.push_back({result, u, lv, store.size(), count});
+        store.insert(store.end(), first, first + count);
+    }
+
     ordalink::DemoBus* demo_;
+    std::vector<Answer> answers_;
+    std::vector<double> values_;
+    std::vector<char> text_;
+    std::vector<double> before_;
+    std::vector<char> beforeText_;
+    size_t next_ = 0;
 };
 
 } // namespace readoutbench

@@ -1,9 +1,14 @@
 // The logger read-out of a 64,000-record, 4-channel cyclic logger from the
 // demo bus into a window's data set, as the read dialog runs it (progress
 // dialog, event pass after every block, number formats, channel texts).
-// The bus calls are timed apart, so the program's own share of the time can
-// be read off: own_share = (total - bus) / total, all in CPU time of the GUI
-// thread.
+// The bus calls of the first read-out and the instruments' answers are
+// recorded; after every read-out the calls are replayed on their own to the
+// demo bus (bus time), and the read-out is done once more with the recorded
+// answers in place of the instruments (the program's own work, less the time
+// the answers take to hand back, measured on their own):
+// own_share = own / (own + bus), all in CPU time of the GUI thread. The
+// earlier reading, the total minus the replay, is kept as
+// total_minus_bus_pct.
 
 #include "ReadoutBench.h"
 
@@ -77,31 +82,45 @@ void readOut(benchmark::State& state, bool withProgressDialog)
     Window w;
     logger::LeseLoggerzustand(w);
     NoProgress none;
-    double total = 0, busTotal = 0;
+    double total = 0, busTotal = 0, ownTotal = 0;
     bool first = true;
-    bus->calls.clear();
-    for (auto _ : state) {
-        bus->recording = first;
-        first = false;
+    bus->clear();
+    auto readOnce = [&] {
         const double t0 = threadSeconds();
         int16_t nr = 0;
         const int16_t res = logger::LeseLoggerspeicher(w, nr, withProgressDialog ? nullptr : &none);
-        total += threadSeconds() - t0;
-        if (res != logger::kReadDone || w.data.P_Daten_Datensaetze() != 64000) {
+        const double t = threadSeconds() - t0;
+        return res == logger::kReadDone && w.data.P_Daten_Datensaetze() == 64000 ? t : -1.0;
+    };
+    for (auto _ : state) {
+        bus->recording = first;
+        first = false;
+        const double t = readOnce();
+        if (t < 0) {
             state.SkipWithError("read-out incomplete");
             break;
         }
-        // The bus calls of the first read-out replayed right after each one:
-        // both halves of the share are taken in the same state of a shared
-        // machine, so a slower or faster minute moves both alike.
+        total += t;
+        // Both halves taken right after each read-out, in the same state of
+        // a shared machine.
         state.PauseTiming();
         bus->recording = false;
         busTotal += bus->replay(1, 1);
+        bus->startCanned();
+        const double own = readOnce();
+        bus->canned = false;
+        const double handing = bus->cannedAlone();
+        if (own < 0 || bus->cannedMisses || handing < 0) {
+            state.SkipWithError("the read-out with recorded answers did not repeat the recorded requests");
+            break;
+        }
+        ownTotal += own - handing;
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
     const std::vector<RecordingBus::Call>& once = bus->calls;
     const double busPerReadout = busTotal / n;
+    const double ownPerReadout = ownTotal / n;
     {
         w.data.valuesChanged();
         const double f0 = threadSeconds();
@@ -110,14 +129,14 @@ void readOut(benchmark::State& state, bool withProgressDialog)
         state.counters["formats_ms"] = formats * 1e3;
         // The same share without the data set's number-format derivation.
         state.counters["own_excl_formats_pct"] =
-            (total / static_cast<double>(state.iterations()) - busPerReadout - formats)
-            / (total / static_cast<double>(state.iterations()) - formats) * 100.0;
+            (ownPerReadout - formats) / (ownPerReadout - formats + busPerReadout) * 100.0;
     }
     const double totalPerReadout = total / n;
     state.counters["total_ms"] = totalPerReadout * 1e3;
     state.counters["bus_ms"] = busPerReadout * 1e3;
-    state.counters["own_ms"] = (totalPerReadout - busPerReadout) * 1e3;
-    state.counters["own_share_pct"] = (totalPerReadout - busPerReadout) / totalPerReadout * 100.0;
+    state.counters["own_ms"] = ownPerReadout * 1e3;
+    state.counters["own_share_pct"] = ownPerReadout / (ownPerReadout + busPerReadout) * 100.0;
+    state.counters["total_minus_bus_pct"] = (totalPerReadout - busPerReadout) / totalPerReadout * 100.0;
     state.counters["bus_calls"] = static_cast<double>(once.size());
     ordalink::install(nullptr);
 }

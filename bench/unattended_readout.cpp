@@ -2,10 +2,16 @@
 // demo bus: search, identity load, read-out, .bmd written and flushed, for
 // every logger; with --clear-after (the second row) each file is also read
 // back and compared before the logger is cleared. The bus calls of the first
-// run are recorded and replayed on their own, so the tool's own work
-// (everything but bus time) can be read off as a share of the total:
-// own_share_pct = (total - bus) / total, in CPU time of this thread (the
-// machine may be shared; waiting for the disk is neither).
+// run and the instruments' answers are recorded. After every run the calls
+// are replayed on their own to the demo bus (bus time), and the run is done
+// once more with the recorded answers in place of the instruments (the
+// tool's own work, everything but bus time, less the time the recorded
+// answers take to hand back, measured on their own):
+// own_share_pct = own / (own + bus), in CPU time of this thread (the
+// machine may be shared; waiting for the disk is neither). The earlier
+// reading, the run's total minus the replay, is kept as
+// total_minus_bus_pct; it also holds what the simulator and the tool cost
+// each other in caches when they take turns, and moves a lot between runs.
 
 #include "ReadoutBench.h"
 
@@ -67,24 +73,20 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
     std::unique_ptr<ordalink::Bus> keep = std::move(demo);
     ordalink::install(std::move(recorder));
 
-    double total = 0, wall = 0, busTotal = 0;
+    double total = 0, wall = 0, busTotal = 0, ownTotal = 0;
     int files = 0;
     bool first = true;
     // Cleared loggers are filled again for the next run and for the replay.
     auto refill = [&] {
-        if (clearAfter) {
-            state.PauseTiming();
+        if (clearAfter)
             d->loadJson(json, QStringLiteral("bench"), nullptr);
-            state.ResumeTiming();
-        }
     };
-    for (auto _ : state) {
-        refill();
+    // One read-out into a fresh folder: thread CPU seconds, or < 0 when it
+    // did not read every logger whole.
+    auto readOut = [&](double* wallSeconds) {
         QTemporaryDir dir;
         appState() = AppState{};
         appState().ComPort = 1;
-        bus->recording = first;
-        first = false;
         logger::UnattendedOptions o;
         o.outDir = dir.path();
         o.clearAfter = clearAfter;
@@ -96,33 +98,56 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
         clock.start();
         const double t0 = threadSeconds();
         const int result = r.run();
-        total += threadSeconds() - t0;
-        wall += static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-        if (result != 0 || written != kLoggers) {
+        const double cpu = threadSeconds() - t0;
+        if (wallSeconds)
+            *wallSeconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        files += written;
+        return result == 0 && written == kLoggers ? cpu : -1.0;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        refill();
+        state.ResumeTiming();
+        bus->recording = first;
+        first = false;
+        double w = 0;
+        const double t = readOut(&w);
+        state.PauseTiming();
+        if (t < 0) {
             state.SkipWithError("read-out incomplete");
             break;
         }
-        files += written;
-        // The bus calls of the first run replayed right after each run, so
-        // that both halves of the share are taken in the same state of a
+        total += t;
+        wall += w;
+        // Both halves taken right after each run, in the same state of a
         // shared machine.
         refill();
-        state.PauseTiming();
         bus->recording = false;
         busTotal += bus->replay(1, 1);
+        bus->startCanned();
+        const double own = readOut(nullptr);
+        bus->canned = false;
+        const double handing = bus->cannedAlone();
+        if (own < 0 || bus->cannedMisses || handing < 0) {
+            state.SkipWithError("the run with recorded answers did not repeat the recorded requests");
+            break;
+        }
+        ownTotal += own - handing;
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
     appState() = AppState{};
     const double busTime = busTotal / n;
     const double perRun = total / n;
+    const double own = ownTotal / n;
     state.counters["total_ms"] = perRun * 1e3;
     state.counters["wall_ms"] = wall / n * 1e3;
     state.counters["bus_ms"] = busTime * 1e3;
-    state.counters["own_ms"] = (perRun - busTime) * 1e3;
-    state.counters["own_share_pct"] = (perRun - busTime) / perRun * 100.0;
+    state.counters["own_ms"] = own * 1e3;
+    state.counters["own_share_pct"] = own / (own + busTime) * 100.0;
+    state.counters["total_minus_bus_pct"] = (perRun - busTime) / perRun * 100.0;
     state.counters["bus_calls"] = static_cast<double>(bus->calls.size());
-    state.counters["files"] = files / n;
+    state.counters["files"] = files / n / 2;
     ordalink::install(nullptr);
 }
 // 0: a plain read; 1: with --clear-after.

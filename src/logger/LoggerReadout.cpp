@@ -200,8 +200,10 @@ int16_t Readout::readCyclic(int32_t n)
     const int32_t h = n % kBlockSize;
     const int32_t blocks = n / kBlockSize + (h > 0 ? 1 : 0);
     const int c = g_;
-    const double start = start_;
-    const double interval = d.DatenZykluszeit;
+    // Equally spaced records: their times follow from the start and the
+    // interval when asked for, the same times a saved file of them gives
+    // when it is opened again.
+    d.fillCyclicTimes();
     std::vector<double> buffer(ordalink::kValueBufferSize, 0.0);
 
     for (int32_t b = 1; b <= blocks; ++b) {
@@ -225,14 +227,9 @@ int16_t Readout::readCyclic(int32_t n)
                 }
                 return reportError(buslink::BusStatusText(st));
             }
-            double* t = d.timeData();
-            double* y = d.valueData();
-            for (int32_t i = 0; i < count; ++i) {
-                const int32_t rec = first + i; // 0-based
-                if (j == 0)
-                    t[rec] = start + static_cast<double>(rec) * interval / 86400.0;
-                y[static_cast<size_t>(rec) * k + j] = buffer[static_cast<size_t>(i)];
-            }
+            double* y = d.valueData() + static_cast<size_t>(first) * k + j;
+            for (int32_t i = 0; i < count; ++i)
+                y[static_cast<size_t>(i) * k] = buffer[static_cast<size_t>(i)];
             if (progress_.cancelPressed()) {
                 cut(first);
                 if (first < 1) {

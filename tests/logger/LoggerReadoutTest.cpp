@@ -4,6 +4,10 @@
 
 #include "LoggerFixture.h"
 
+#include "data/BmdFile.h"
+
+#include <QBuffer>
+
 using namespace loggertest;
 using logger::LeseLoggerspeicher;
 
@@ -89,6 +93,17 @@ TEST_F(CyclicReadout, RecordsCarryTheInstrumentsValuesAndEvenTimes)
         EXPECT_NEAR(w.ds.Daten_T(k), w.state.AufzeichnungStart + (k - 1) * 60 / 86400.0, 1e-9);
     }
     EXPECT_NEAR(w.ds.Daten_T(1000), rec.timeOf(999), 1e-6);
+    // A file of the records holds no times; opened again it must give the
+    // very times the read-out showed (later reads compare against them).
+    QBuffer file;
+    file.open(QIODevice::ReadWrite);
+    ASSERT_FALSE(kxdata::writeBmd(w.ds, file));
+    file.seek(0);
+    kxdata::MeasurementDataSet reopened;
+    ASSERT_EQ(kxdata::readBmd(file, reopened).status, kxdata::BmdReadResult::Ok);
+    ASSERT_EQ(reopened.P_Daten_Datensaetze(), 1000);
+    for (int k = 1; k <= 1000; ++k)
+        ASSERT_EQ(reopened.Daten_T(k), w.ds.Daten_T(k)) << k;
     EXPECT_EQ(w.ds.channel(1).DatenMessart, QStringLiteral("1: Kind1"));
     EXPECT_EQ(w.ds.channel(2).DatenEinheit, QStringLiteral("U2"));
     EXPECT_TRUE(w.ds.DatenVorhanden);
