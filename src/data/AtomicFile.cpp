@@ -1,5 +1,7 @@
 #include "data/AtomicFile.h"
 
+#include "data/DirectFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -28,26 +30,38 @@ FileError writeFileAtomically(const QString& path, const std::function<FileError
 
 NewFileResult writeNewFileAtomically(const QString& path, const std::function<FileError(QIODevice&)>& write)
 {
+    return writeNewFileAtomically(path, write, true);
+}
+
+NewFileResult writeNewFileAtomically(const QString& path, const std::function<FileError(QIODevice&)>& write,
+                                     bool direct)
+{
     NewFileResult r;
     if (QFileInfo::exists(path)) {
         r.exists = true;
         return r;
     }
+    // The temporary file gives the unique name and removes it on failure;
+    // the bytes go through a descriptor of their own.
     QTemporaryFile tmp(path + QStringLiteral(".XXXXXX.part"));
     if (!tmp.open()) {
         r.error = FileError::fromDevice(tmp);
         return r;
     }
-    if (FileError e = write(tmp)) {
-        r.error = e;
+    DirectFile out(tmp.fileName(), direct);
+    if (!out.open(QIODevice::WriteOnly)) {
+        r.error = out.error();
+        return r;
+    }
+    if (FileError e = write(out)) {
+        // The device knows best why a write failed (a full disk, say).
+        r.error = out.error() ? out.error() : e;
         return r;
     }
     // On the disk before it gets its name: a crash leaves at most a part
     // file, never a short file under the final name.
-    if (!tmp.flush() || ::fsync(tmp.handle()) != 0) {
-        r.error = FileError::fromDevice(tmp);
-        if (!r.error)
-            r.error = FileError::accessError(QStringLiteral("fsync"));
+    if (!out.finish()) {
+        r.error = out.error();
         return r;
     }
     tmp.close();

@@ -22,6 +22,10 @@ struct NewFileResult {
     FileError error;
     bool exists = false;
 };
+// The bytes go to the disk past the page cache where the file system allows
+// it (see DirectFile.h); `direct` false writes through the cache.
 NewFileResult writeNewFileAtomically(const QString& path, const std::function<FileError(QIODevice&)>& write);
+NewFileResult writeNewFileAtomically(const QString& path, const std::function<FileError(QIODevice&)>& write,
+                                     bool direct);
 
 } // namespace kxdata
