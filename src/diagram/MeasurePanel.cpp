@@ -2,6 +2,7 @@
 
 #include "diagram/DiagramTexts.h"
 #include "diagram/NumberText.h"
+#include "diagram/TextCellDelegate.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,6 +50,9 @@ MeasurePanel::MeasurePanel(QWidget* parent)
     table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
+    // A cursor move rewrites dozens of cells; the standard delegate lays out
+    // each text several times to paint it.
+    table_->setItemDelegate(new TextCellDelegate(table_));
     table_->installEventFilter(this);
     layout->addWidget(table_, 1);
     connect(table_, &QTableWidget::itemChanged, this, &MeasurePanel::cellEdited);

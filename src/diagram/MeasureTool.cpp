@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace plotvane {
@@ -19,7 +20,7 @@ namespace plotvane {
 class MeasureOverlay : public QWidget {
 public:
     MeasureOverlay(ChartKit& kit, const MeasureTool& tool)
-        : QWidget(kit.widget()), kit_(kit), tool_(tool), plot_(kit.widget())
+        : QWidget(kit.widget()), kit_(kit), tool_(tool), chart_(kit.widget())
     {
         setObjectName(QStringLiteral("MeasureOverlay"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -30,10 +31,17 @@ public:
         hide();
     }
 
-    // The strip a cursor line and its letter take at time t.
-    QRect strip(double t) const
+    // Where cursor c was drawn last: the strip a move must clear.
+    QRect drawn(int c) const { return drawn_[size_t(c)]; }
+    // The strip a cursor at time t will take, in the plot area of the last
+    // painting: asking the chart for the area runs its layout pass, and
+    // should the area have changed since, the chart repaints all of it (and
+    // so this overlay) anyway.
+    QRect strip(double t) const { return strip(t, plot_); }
+
+protected:
+    QRect strip(double t, const QRect& plot) const
     {
-        const QRect plot = kit_.plotRect();
         const double x = kit_.dataToPixel(1, QPointF(t, 0)).x();
         if (!std::isfinite(x) || x < plot.left() - 0.5 || x > plot.right() + 0.5)
             return {};
@@ -41,13 +49,12 @@ public:
         return QRect(xi - 3, plot.top() - 1, 21, plot.height() + 2);
     }
 
-protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The chart's widget may outlive the kit while it is torn down:
         // only the widget is asked here.
-        if (watched == plot_ && event->type() == QEvent::Resize)
-            setGeometry(plot_->rect());
+        if (watched == chart_ && event->type() == QEvent::Resize)
+            setGeometry(chart_->rect());
         return false;
     }
 
@@ -55,11 +62,13 @@ protected:
     {
         QPainter p(this);
         const QRect plot = kit_.plotRect();
+        plot_ = plot;
         QFont f = font();
         f.setBold(true);
         p.setFont(f);
         for (int c = 0; c < 2; ++c) {
-            const QRect r = strip(tool_.time(MeasureTool::Cursor(c)));
+            const QRect r = strip(tool_.time(MeasureTool::Cursor(c)), plot);
+            drawn_[size_t(c)] = r;
             if (r.isEmpty())
                 continue;
             const bool active = tool_.active() == c;
@@ -78,7 +87,9 @@ protected:
 private:
     ChartKit& kit_;
     const MeasureTool& tool_;
-    QWidget* plot_;
+    QWidget* chart_;
+    QRect plot_;
+    std::array<QRect, 2> drawn_;
 };
 
 MeasureTool::MeasureTool(ChartKit& kit, MeasurePanel* panel, Host host, QObject* parent)
@@ -139,11 +150,10 @@ void MeasureTool::placeDefault()
 
 void MeasureTool::setTime(Cursor c, double t)
 {
-    const QRect before = overlay_->strip(times_[c]);
     times_[c] = t;
     placed_ = true;
     if (on_) {
-        overlay_->update(QRegion(before) + overlay_->strip(t));
+        overlay_->update(QRegion(overlay_->drawn(c)) + overlay_->strip(t));
         refresh();
     }
     emit changed();
@@ -155,7 +165,7 @@ void MeasureTool::setActive(Cursor c)
         return;
     active_ = c;
     if (on_)
-        overlay_->update(QRegion(overlay_->strip(times_[0])) + overlay_->strip(times_[1]));
+        overlay_->update(QRegion(overlay_->drawn(A)) + overlay_->drawn(B));
 }
 
 void MeasureTool::setActivationEnergy(double kj)

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 using namespace plotvane;
 
@@ -219,6 +220,22 @@ TEST_F(DiagramManagement, LongLegendTextsAreShortenedInNarrowCharts)
     EXPECT_EQ(d->chart().legendTexts(1).value(0), QString::fromUtf8("C:\\...\\Logger7: Temperatur [°C]"));
     // The record keeps the full text.
     EXPECT_EQ(d->legendTextOf(1, 1), caption + QString::fromUtf8(": Temperatur [°C]"));
+}
+
+TEST_F(DiagramManagement, LegendColumnsFollowTheWidestEntry)
+{
+    auto* plot = qobject_cast<QCustomPlot*>(d->chart().widget());
+    ASSERT_TRUE(plot);
+    d->ToggleLegende();
+    for (const char* caption : {"Logger A", "Logger B", "Logger C"})
+        ASSERT_TRUE(add(caption, "°C"));
+    EXPECT_EQ(plot->legend->wrap(), 3);
+    ASSERT_TRUE(add("Logger D in the cold room behind the loading bay, north wall, top shelf", "°C"));
+    d->chart().plotRect();
+    EXPECT_EQ(plot->legend->wrap(), 1) << "no entry may be cut off at the right edge";
+    ASSERT_TRUE(d->SeriesDelete(1, 4));
+    d->chart().plotRect();
+    EXPECT_EQ(plot->legend->wrap(), 3);
 }
 
 TEST_F(DiagramManagement, NoLayoutBelow3500Twips)

@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
@@ -151,6 +153,47 @@ TEST_F(MeasureCursors, KeysMoveTheActiveCursorAndTabSwitches)
     d->chart().setView(ChartAxis::X, record(0) - 2000 * Minute, record(100) + 2000 * Minute);
     key(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_GT(tool->time(MeasureTool::B), record(69) - 1e-9);
+}
+
+namespace {
+
+// What a widget was asked to repaint.
+class PaintedRegion : public QObject {
+public:
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(MeasureCursors, AMoveRepaintsTheStripsTheCursorLeavesAndEntersOnly)
+{
+    tool->setOn(true);
+    auto* overlay = chart->findChild<QWidget*>("MeasureOverlay");
+    ASSERT_TRUE(overlay);
+    PaintedRegion painted;
+    overlay->installEventFilter(&painted);
+    for (const bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "zoomed in" : "all data");
+        if (zoomed)
+            d->chart().setView(ChartAxis::X, record(20), record(60));
+        tool->setTime(MeasureTool::A, record(40));
+        QApplication::processEvents();
+        const QPoint from = cursorPixel(MeasureTool::A);
+        painted.region = QRegion();
+        tool->setTime(MeasureTool::A, record(45));
+        QApplication::processEvents();
+        const QPoint to = cursorPixel(MeasureTool::A);
+        ASSERT_GT(to.x() - from.x(), 25) << "the strips must not overlap for this test";
+        EXPECT_TRUE(painted.region.contains(from)) << "the old line stays on the screen";
+        EXPECT_TRUE(painted.region.contains(to));
+        EXPECT_FALSE(painted.region.contains(QPoint(d->chart().plotRect().left() + 1, from.y())));
+    }
 }
 
 TEST_F(MeasureCursors, AAfterBSwapsTheSignOfDeltaAndDifferences)

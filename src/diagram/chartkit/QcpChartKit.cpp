@@ -307,6 +307,12 @@ void QcpChartKit::rebuildLegend()
         for (int s = 1; s <= n; ++s)
             plot_->legend->addItem(new QCPPlottableLegendItem(plot_->legend, slot(g, s).graph));
     }
+    // The entries' texts and fonts change only here: measure them once, not
+    // at every fit (every question for the plot rectangle asks for one).
+    legendWidest_ = 0;
+    for (int i = 0; i < plot_->legend->elementCount(); ++i)
+        if (const QCPLayoutElement* item = plot_->legend->elementAt(i))
+            legendWidest_ = std::max(legendWidest_, item->minimumOuterSizeHint().width());
     fitLegend(plot_->width());
     redraw();
 }
@@ -594,10 +600,7 @@ void QcpChartKit::redrawNow()
 void QcpChartKit::fitLegend(int width)
 {
     QCPLegend* legend = plot_->legend;
-    int widest = 0;
-    for (int i = 0; i < legend->elementCount(); ++i)
-        if (const QCPLayoutElement* item = legend->elementAt(i))
-            widest = std::max(widest, item->minimumOuterSizeHint().width());
+    const int widest = legendWidest_;
     const int spacing = legend->columnSpacing();
     const int room = width - legend->margins().left() - legend->margins().right();
     const int columns = widest > 0 ? std::clamp((room + spacing) / (widest + spacing), 1, 3) : 3;

@@ -158,6 +158,7 @@ private:
     int count_[2] = {0, 0};
     QStringList legend_[2];
     bool legendShown_ = false;
+    int legendWidest_ = 0; // the widest legend entry, measured when the legend is built
     bool batched_ = false;
     bool pending_ = false;
     View views_[3];
