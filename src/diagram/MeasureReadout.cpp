@@ -4,7 +4,10 @@
 #include "diagram/NumberText.h"
 #include "diagram/TimeAxis.h"
 #include "diagram/TimeZone.h"
+#include "platform/RegionalFormats.h"
 #include "platform/Rounding.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -39,7 +42,26 @@ QString durationText(double days)
 
 QString displayedTimeText(double day)
 {
-    return formatTime(timeZone().ToDisplayTime(day), TimeFormat::GeneralDate);
+    const double shown = timeZone().ToDisplayTime(day);
+    if (!std::isfinite(shown))
+        return formatTime(shown, TimeFormat::GeneralDate);
+    // The panel writes every row's minimum and maximum time at each cursor
+    // move, and they seldom change, while formatting a date and a time costs
+    // more than all the row's other texts together. So the texts are kept
+    // for as long as the formats they were made with.
+    struct Recent {
+        QString dateFormat, timeFormat;
+        QHash<double, QString> texts;
+    };
+    thread_local Recent recent;
+    const RegionalFormats& rf = regional::formats();
+    if (recent.dateFormat != rf.shortDateFormat || recent.timeFormat != rf.longTimeFormat
+        || recent.texts.size() >= 4096)
+        recent = {rf.shortDateFormat, rf.longTimeFormat, {}};
+    auto it = recent.texts.constFind(shown);
+    if (it == recent.texts.constEnd())
+        it = recent.texts.insert(shown, formatTime(shown, TimeFormat::GeneralDate));
+    return *it;
 }
 
 QString measureTitle(double timeA, double timeB)

@@ -6,7 +6,9 @@
 #include "diagram/DisplaySettings.h"
 #include "diagram/MeasurePanel.h"
 #include "diagram/MeasureTool.h"
+#include "diagram/TimeZone.h"
 #include "platform/DayNumber.h"
+#include "platform/RegionalFormats.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -271,4 +273,33 @@ TEST_F(MeasureCursors, BandTypedIntoThePanelCounts)
     EXPECT_DOUBLE_EQ(*tool->band(1, 1).low, 25.0);
     // 20, 22, 24 hold below 25 for 3 minutes (13 is a gap).
     EXPECT_EQ(measureCells(tool->rows()[0])[ColTimeBelow], "00:03:00");
+}
+
+// The panel asks for the minimum's and maximum's times at every move; each
+// answer must follow the display time and the regional formats of the moment.
+TEST(MeasureReadout, TimeTextsFollowTheDisplayTimeAndTheRegionalFormats)
+{
+    TimeZoneFunctions& tz = timeZone();
+    const TimeZoneRule rule = tz.rule();
+    const bool deactivated = tz.deactivated();
+    const RegionalFormats formats = regional::formats();
+    tz.setRule(*parsePosixTz("CET-1CEST,M3.5.0,M10.5.0/3"));
+    RegionalFormats f;
+    regional::set(f);
+    for (int i = 0; i < 2; ++i) {
+        tz.setDeactivated(true);
+        EXPECT_EQ(displayedTimeText(T0).toStdString(), "06.05.2024 09:00:00");
+        tz.setDeactivated(false);
+        EXPECT_EQ(displayedTimeText(T0).toStdString(), "06.05.2024 10:00:00") << "summer time";
+    }
+    f.shortDateFormat = "yyyy-MM-dd";
+    regional::set(f);
+    EXPECT_EQ(displayedTimeText(T0).toStdString(), "2024-05-06 10:00:00");
+    f.longTimeFormat = "h:mm AP";
+    regional::set(f);
+    EXPECT_EQ(displayedTimeText(T0).toStdString(), "2024-05-06 10:00 AM");
+    EXPECT_EQ(displayedTimeText(T0 + 0.5).toStdString(), "2024-05-06 10:00 PM");
+    regional::set(formats);
+    tz.setRule(rule);
+    tz.setDeactivated(deactivated);
 }
