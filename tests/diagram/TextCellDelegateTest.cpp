@@ -1,10 +1,11 @@
 // The light text delegate against the standard one: a table must look the
 // same pixel for pixel with either (alignment, selection, a disabled cell,
-// elision, wrapping on or off, both writing directions), and a cell whose
-// text fits must reach the style without its text, which is what makes the
-// light one cheap.
+// elision, the focus frame, wrapping on or off, both writing directions,
+// active and inactive windows), and a cell whose text fits must reach the
+// style without its text, which is what makes the light one cheap.
 #include "diagram/TextCellDelegate.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QProxyStyle>
@@ -45,11 +46,19 @@ constexpr int LongTexts = 3;
 TEST(TextCellDelegate, DrawsLikeTheStandardDelegateAndLaysOutOnlyTextsThatDoNotFit)
 {
     CountingStyle style;
+    // Text colours that differ between an active and an inactive window, as
+    // some desktops have them.
+    QPalette palette;
+    palette.setColor(QPalette::Inactive, QPalette::Text, Qt::darkGreen);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::yellow);
+    QWidget other;
     for (const bool wrap : {true, false}) {
         for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            const bool active = wrap; // both window states, each with and without wrapping
             SCOPED_TRACE(testing::Message() << "wrap " << wrap << ", right to left " << (direction == Qt::RightToLeft));
             QTableWidget table(4, 3);
             table.setStyle(&style);
+            table.setPalette(palette);
             table.setLayoutDirection(direction);
             table.setWordWrap(wrap);
             table.verticalHeader()->setVisible(false);
@@ -70,6 +79,16 @@ TEST(TextCellDelegate, DrawsLikeTheStandardDelegateAndLaysOutOnlyTextsThatDoNotF
             table.setRangeSelected(QTableWidgetSelectionRange(3, 0, 3, 2), true);
             table.item(1, 1)->setSelected(true);
             table.show();
+            QWidget* const activeWindow = active ? static_cast<QWidget*>(&table) : &other;
+            activeWindow->show();
+            activeWindow->activateWindow();
+            QApplication::processEvents();
+            ASSERT_EQ(table.isActiveWindow(), active);
+            // In the active window this fitting cell has the focus frame, which
+            // goes over the text: the standard way draws it.
+            table.selectionModel()->setCurrentIndex(table.model()->index(0, 1), QItemSelectionModel::NoUpdate);
+            const int focused = table.hasFocus() ? 1 : 0;
+            ASSERT_EQ(focused, active ? 1 : 0);
 
             QStyledItemDelegate standard;
             table.setItemDelegate(&standard);
@@ -80,7 +99,7 @@ TEST(TextCellDelegate, DrawsLikeTheStandardDelegateAndLaysOutOnlyTextsThatDoNotF
             const QImage drawn = table.grab().toImage();
             table.setItemDelegate(nullptr);
 
-            EXPECT_EQ(style.withText, LongTexts);
+            EXPECT_EQ(style.withText, LongTexts + focused);
             ASSERT_EQ(drawn.size(), expected.size());
             int differing = 0;
             for (int y = 0; y < drawn.height(); ++y)
