@@ -67,4 +67,20 @@ void release(void* p, std::size_t) noexcept { ::operator delete(p); }
 
 #endif
 
+void adviseHugePages(void* p, std::size_t bytes) noexcept
+{
+#if defined(MADV_HUGEPAGE)
+    if (!p || bytes < kMinBytes)
+        return;
+    const auto base = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t start = (base + kHugePage - 1) & ~static_cast<std::uintptr_t>(kHugePage - 1);
+    const std::uintptr_t end = (base + bytes) & ~static_cast<std::uintptr_t>(kHugePage - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 } // namespace largeblock

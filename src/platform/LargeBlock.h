@@ -22,4 +22,9 @@ void* allocate(std::size_t bytes);
 // Gives back a block from allocate(bytes), with the same `bytes`.
 void release(void* p, std::size_t bytes) noexcept;
 
+// Marks the whole 2 MB pieces inside a block of `bytes` that came from
+// elsewhere (a container's own allocation, not touched yet) for huge pages,
+// as allocate() does for its blocks. Blocks below kMinBytes are left alone.
+void adviseHugePages(void* p, std::size_t bytes) noexcept;
+
 } // namespace largeblock
