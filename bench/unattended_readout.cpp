@@ -7,12 +7,13 @@
 // once more with the recorded answers in place of the instruments (the
 // tool's own work, everything but bus time, less the time the recorded
 // answers take to hand back, measured on their own):
-// own_share_pct = own / (own + bus), in CPU time of this thread (the
+// own_share_pct = own / (own + bus), medians over the runs, in CPU time of this thread (the
 // machine may be shared; waiting for the disk is neither). The earlier
 // reading, the run's total minus the replay, is kept as
 // total_minus_bus_pct; it also holds what the simulator and the tool cost
 // each other in caches when they take turns, and moves a lot between runs.
 
+#include "BenchTiming.h"
 #include "ReadoutBench.h"
 
 #include "logger/UnattendedReadout.h"
@@ -73,7 +74,7 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
     std::unique_ptr<ordalink::Bus> keep = std::move(demo);
     ordalink::install(std::move(recorder));
 
-    double total = 0, wall = 0, busTotal = 0, ownTotal = 0;
+    std::vector<double> totals, walls, buses, owns;
     int files = 0;
     bool first = true;
     // Cleared loggers are filled again for the next run and for the replay.
@@ -117,13 +118,13 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
             state.SkipWithError("read-out incomplete");
             break;
         }
-        total += t;
-        wall += w;
+        totals.push_back(t);
+        walls.push_back(w);
         // Both halves taken right after each run, in the same state of a
         // shared machine.
         refill();
         bus->recording = false;
-        busTotal += bus->replay(1, 1);
+        buses.push_back(bus->replay(1, 1));
         bus->startCanned();
         const double own = readOut(nullptr);
         bus->canned = false;
@@ -132,16 +133,17 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
             state.SkipWithError("the run with recorded answers did not repeat the recorded requests");
             break;
         }
-        ownTotal += own - handing;
+        owns.push_back(own - handing);
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
     appState() = AppState{};
-    const double busTime = busTotal / n;
-    const double perRun = total / n;
-    const double own = ownTotal / n;
+    // Medians: a run now and then meets a busy moment of a shared machine.
+    const double busTime = medianOf(buses);
+    const double perRun = medianOf(totals);
+    const double own = medianOf(owns);
     state.counters["total_ms"] = perRun * 1e3;
-    state.counters["wall_ms"] = wall / n * 1e3;
+    state.counters["wall_ms"] = medianOf(walls) * 1e3;
     state.counters["bus_ms"] = busTime * 1e3;
     state.counters["own_ms"] = own * 1e3;
     state.counters["own_share_pct"] = own / (own + busTime) * 100.0;
@@ -151,7 +153,7 @@ void BM_ToolReadout8Loggers64000x4(benchmark::State& state)
     ordalink::install(nullptr);
 }
 // 0: a plain read; 1: with --clear-after.
-BENCHMARK(BM_ToolReadout8Loggers64000x4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToolReadout8Loggers64000x4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 
