@@ -108,33 +108,16 @@ public:
 
     int16_t OLSysinit(int16_t mode) override
     {
-        const Call call{Kind::Sysinit, mode, 0, 0, 0};
-        if (const Answer* a = cannedAnswer(call))
-            return static_cast<int16_t>(a->result);
-        note(call);
-        const int16_t r = ForwardingBus::OLSysinit(mode);
-        keep(r, 0, 0);
-        return r;
+        return single<int16_t>({Kind::Sysinit, mode, 0, 0, 0}, [&] { return ForwardingBus::OLSysinit(mode); });
     }
     int32_t OLReadID(int16_t position) override
     {
-        const Call call{Kind::ReadId, position, 0, 0, 0};
-        if (const Answer* a = cannedAnswer(call))
-            return a->result;
-        note(call);
-        const int32_t r = ForwardingBus::OLReadID(position);
-        keep(r, 0, 0);
-        return r;
+        return single<int32_t>({Kind::ReadId, position, 0, 0, 0}, [&] { return ForwardingBus::OLReadID(position); });
     }
     int16_t OLReadAddress(int16_t position) override
     {
-        const Call call{Kind::ReadAddress, position, 0, 0, 0};
-        if (const Answer* a = cannedAnswer(call))
-            return static_cast<int16_t>(a->result);
-        note(call);
-        const int16_t r = ForwardingBus::OLReadAddress(position);
-        keep(r, 0, 0);
-        return r;
+        return single<int16_t>({Kind::ReadAddress, position, 0, 0, 0},
+                               [&] { return ForwardingBus::OLReadAddress(position); });
     }
     int16_t OLTransmit(int16_t a, int16_t c, int16_t& u, double* v, int32_t& lv) override
     {
@@ -228,6 +211,18 @@ private:
         ++cannedMisses;
         canned = false; // the order is lost: the rest of the run goes to the instruments
         return nullptr;
+    }
+
+    // A request whose answer is its result alone.
+    template <typename R, typename F>
+    R single(const Call& call, F&& ask)
+    {
+        if (const Answer* a = cannedAnswer(call))
+            return static_cast<R>(a->result);
+        note(call);
+        const R r = ask();
+        keep(r, 0, 0);
+        return r;
     }
 
     void keep(int32_t result, int16_t u, int32_t lv)
