@@ -316,13 +316,15 @@ void Table_CsvExport(benchmark::State& state)
     const QString path = fx().dir.filePath("table.csv");
     const char* dateArg = mode == 0 ? "number" : mode == 1 ? "text" : "iso";
     for (auto _ : state) {
-        const double inProcess = medianCpuSeconds(3, [&] {
+        // Five of each: a single busy moment of a shared machine moves a
+        // median of three.
+        const double inProcess = medianCpuSeconds(5, [&] {
             QFile f(path);
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             exportCsv(fx().set, st, ctx, f);
         });
         const double bytes = static_cast<double>(QFileInfo(path).size());
-        const ProcessTime p = medianProcess(3, {KORVEX_TOOL, "csv", fx().file.toStdString(), path.toStdString(),
+        const ProcessTime p = medianProcess(5, {KORVEX_TOOL, "csv", fx().file.toStdString(), path.toStdString(),
                                                 "--date", dateArg});
         state.counters["MBps_in_process"] = bytes / inProcess / 1e6;
         state.counters["MBps_process_cpu"] = bytes / p.cpu / 1e6;
