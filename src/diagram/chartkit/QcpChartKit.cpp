@@ -4,6 +4,7 @@
 #include "diagram/AxisScaling.h"
 #include "diagram/chartkit/ChartOverlay.h"
 #include "diagram/chartkit/CurvePens.h"
+#include "diagram/chartkit/PlotWidget.h"
 #include "diagram/chartkit/SummaryGraph.h"
 
 #include <QApplication>
@@ -17,14 +18,6 @@
 #include <limits>
 
 namespace plotvane {
-
-// QCustomPlot with its layout pass reachable, so that the plot rectangle is
-// known before the next replot.
-class PlotWidget : public QCustomPlot {
-public:
-    using QCustomPlot::QCustomPlot;
-    void layoutNow() { updateLayout(); }
-};
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
 // The chart component of the Diagram control, over QCustomPlot. This folder
 // is the only place that includes qcustomplot.h; another chart component
-// would replace it and nothing else. Its parts: the overlay with the markers
-// and the zoom band (ChartOverlay), the nearest-point search
+// would replace it and nothing else. Its parts: the plot widget and how its
+// picture reaches the screen (PlotWidget), the overlay with the markers and
+// the zoom band (ChartOverlay), the nearest-point search
 // (NearestPointSearch.h) and the data labels (ChartLabels).
 
 #include "diagram/ChartKit.h"
