@@ -32,7 +32,7 @@ public:
     bool isSequential() const override { return true; }
 
     FileError error() const { return error_; }
-    // Whether the bytes went past the page cache (for the tests).
+    // Whether blocks went past the page cache (the file system took them).
     bool wroteDirect() const { return direct_ && wroteBlocks_; }
 
 protected:

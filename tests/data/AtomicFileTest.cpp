@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using kxdata::FileError;
 
 namespace {
@@ -102,4 +105,24 @@ TEST(AtomicFile, AFullDiskIsReportedAsSuch)
     EXPECT_EQ(full.write("seventeen bytes..", 17), 17); // still in the buffer
     EXPECT_FALSE(full.finish());
     EXPECT_EQ(full.error().number, 61);
+}
+
+// Where the file system takes direct writes, they are used: otherwise the
+// tests above would pass on the page-cache path alone.
+TEST(AtomicFile, DirectWritesAreUsedWhereTheFileSystemTakesThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("probe.bin"));
+    QFile(path).open(QIODevice::WriteOnly);
+    const int probe = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_DIRECT);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system refuses direct writes";
+    ::close(probe);
+    kxdata::DirectFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QByteArray bytes(3 * 1024 * 1024 + 17, 'k');
+    ASSERT_EQ(out.write(bytes), bytes.size());
+    ASSERT_TRUE(out.finish()) << out.error().description.toStdString();
+    EXPECT_TRUE(out.wroteDirect());
+    EXPECT_EQ(contents(path), bytes);
 }
