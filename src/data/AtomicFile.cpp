@@ -7,8 +7,6 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <unistd.h>
-
 namespace kxdata {
 
 FileError writeFileAtomically(const QString& path, const std::function<FileError(QIODevice&)>& write)
