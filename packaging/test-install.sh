@@ -55,7 +55,7 @@ done
 
 # --- Run paths ----------------------------------------------------------------
 # Nothing installed may find its libraries through the build tree.
-for f in "$p"/bin/* $libs; do
+for f in "$p"/bin/* $libs $(find "$p/lib" -name korvexlog-tool-full); do
   runpath=$(readelf -d "$f" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
   case "$runpath" in
     *"$build"*) fail "$(basename "$f") run path names the build tree: $runpath" ;;
@@ -102,6 +102,27 @@ for name in cyclic_2ch.bmd manual_lid.bmd; do
   [ "$installed" = "$built" ] || fail "installed korvexlog-tool info $name differs from the build tree's"
   printf '%s\n' "$installed" | grep '"records": [1-9]' >/dev/null || fail "korvexlog-tool info $name shows no records"
 done
+
+# korvexlog-tool runs info and csv with Qt Core alone and hands the other
+# commands to korvexlog-tool-full in the private library folder.
+full=$(find "$p/lib" -name korvexlog-tool-full -path '*/korvexlog/*')
+[ -n "$full" ] || fail "not installed: korvexlog-tool-full (in a korvexlog folder under lib)"
+gui_libs=$(env -u LD_LIBRARY_PATH ldd "$p/bin/korvexlog-tool" | grep -E 'libQt6(Gui|Widgets|PrintSupport)|libplotvane|libkorvexplatform' || true)
+[ -z "$gui_libs" ] || fail "korvexlog-tool loads GUI libraries: $gui_libs"
+if ! out=$("${nodisplay[@]}" "$p/bin/korvexlog-tool" stats "$fixtures/cyclic_2ch.bmd" 2>"$tmp/err"); then
+  fail "installed korvexlog-tool stats failed: $(cat "$tmp/err")"
+else
+  [ "$out" = "$("$build/tools/korvexlog-tool/korvexlog-tool" stats "$fixtures/cyclic_2ch.bmd")" ] ||
+    fail "installed korvexlog-tool stats differs from the build tree's"
+fi
+# Without the full tool the light one says what is missing.
+if [ -n "$full" ]; then
+  mv "$full" "$full.away"
+  "${nodisplay[@]}" "$p/bin/korvexlog-tool" stats "$fixtures/cyclic_2ch.bmd" >/dev/null 2>"$tmp/err" && rc=0 || rc=$?
+  [ "$rc" = 1 ] && grep -F "cannot run $full" "$tmp/err" >/dev/null ||
+    fail "korvexlog-tool without korvexlog-tool-full: status $rc, said: $(cat "$tmp/err")"
+  mv "$full.away" "$full"
+fi
 
 # The program itself starts from the installed tree and keeps running (on
 # the offscreen platform, with private settings and a private single-instance

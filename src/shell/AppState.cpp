@@ -82,17 +82,3 @@ bool Registry::AnyChildWindowOpen() const
             return true;
     return false;
 }
-
-IDeviceWindow* Registry::device(int i) const
-{
-    if (!deviceInUse(i) || i >= static_cast<int>(DeviceWindows.size()) || !DeviceWindows[i])
-        return nullptr;
-    return dynamic_cast<IDeviceWindow*>(DeviceWindows[i].data());
-}
-
-IDiagramWindow* Registry::diagram(int i) const
-{
-    if (!diagramInUse(i) || i >= static_cast<int>(DiagramWindows.size()) || !DiagramWindows[i])
-        return nullptr;
-    return dynamic_cast<IDiagramWindow*>(DiagramWindows[i].data());
-}
