@@ -435,30 +435,26 @@ inline double storedValue(double v, double errorFrom)
 
 } // namespace
 
-BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& progress)
+namespace {
+
+// Reads the records after the header in pieces of chunkRecords, converted as
+// the program holds them (rounded to 6 decimals; version 1 error markers),
+// into where `dest` says: dest.values(first) for the values of a piece,
+// dest.times(first) for its times (not for a cyclic file), then
+// dest.done(first, count); a false from it stops the reading.
+template <class Dest>
+bool readRecords(QIODevice& in, const Layout& lay, const BmdReadResult& res, const MeasurementDataSet& header,
+                 Dest& dest)
 {
-    Reader reader(in);
-    MeasurementDataSet tmp;
-    Layout lay;
-    BmdReadResult res = readHeader(reader, tmp, lay, true);
-    if (res.status != BmdReadResult::Ok)
-        return res;
     const int k = lay.k;
     const qint64 n = lay.n;
-    const int g = tmp.GeraeteKanalzahl();
-
+    const int g = header.GeraeteKanalzahl();
     std::vector<double> errorFrom(static_cast<size_t>(k), std::numeric_limits<double>::infinity());
     if (res.version == 1)
         for (int c = 0; c < std::min<int>(k, g); ++c)
-            errorFrom[static_cast<size_t>(c)] = tmp.instrumentChannel(c + 1).KanalBereichMax;
-
-    if (progress)
-        progress(0);
-    PercentReporter percent(progress, n);
+            errorFrom[static_cast<size_t>(c)] = header.instrumentChannel(c + 1).KanalBereichMax;
     if (!in.seek(headerSize))
-        return failed(res, FileError::pastEnd());
-    double* times = tmp.timeData();
-    double* values = tmp.valueData();
+        return false;
     // Files of version 2 on mark errors themselves: their values are only
     // rounded, which goes two values at a time over whole pieces.
     const bool plainRounding = res.version != 1;
@@ -467,10 +463,10 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
         // place, in pieces, and round each piece while it is in the cache.
         for (qint64 first = 0; first < n; first += chunkRecords) {
             const qint64 count = std::min<qint64>(chunkRecords, n - first);
-            double* row = values + first * k;
+            double* row = dest.values(first);
             const qint64 bytes = count * lay.perRecord;
             if (in.read(reinterpret_cast<char*>(row), bytes) != bytes)
-                return failed(res, FileError::pastEnd());
+                return false;
             if (plainRounding) {
                 rounding::roundHalfEvenMany(row, row, static_cast<size_t>(count * k), 6);
             } else {
@@ -478,30 +474,78 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
                     for (int c = 0; c < k; ++c)
                         row[c] = storedValue(row[c], errorFrom[static_cast<size_t>(c)]);
             }
-            percent.report(first + count);
+            if (!dest.done(first, count))
+                return false;
         }
-    } else {
-        std::vector<char> buffer(static_cast<size_t>(std::min<qint64>(chunkRecords, n) * lay.perRecord));
-        for (qint64 first = 0; first < n; first += chunkRecords) {
-            const qint64 count = std::min<qint64>(chunkRecords, n - first);
-            const qint64 bytes = count * lay.perRecord;
-            if (in.read(buffer.data(), bytes) != bytes)
-                return failed(res, FileError::pastEnd());
-            const char* p = buffer.data();
-            for (qint64 r = first; r < first + count; ++r) {
-                if (!lay.cyclic) {
-                    times[r] = getDouble(p, 0);
-                    p += 8;
-                }
-                double* row = values + r * k;
-                for (int c = 0; c < k; ++c, p += 8)
-                    row[c] = plainRounding ? getDouble(p, 0) : storedValue(getDouble(p, 0), errorFrom[static_cast<size_t>(c)]);
-            }
-            if (plainRounding)
-                rounding::roundHalfEvenMany(values + first * k, values + first * k, static_cast<size_t>(count * k), 6);
-            percent.report(first + count);
-        }
+        return true;
     }
+    std::vector<char> buffer(static_cast<size_t>(std::min<qint64>(chunkRecords, n) * lay.perRecord));
+    for (qint64 first = 0; first < n; first += chunkRecords) {
+        const qint64 count = std::min<qint64>(chunkRecords, n - first);
+        const qint64 bytes = count * lay.perRecord;
+        if (in.read(buffer.data(), bytes) != bytes)
+            return false;
+        const char* p = buffer.data();
+        double* const values = dest.values(first);
+        double* const times = lay.cyclic ? nullptr : dest.times(first);
+        for (qint64 r = 0; r < count; ++r) {
+            if (times) {
+                times[r] = getDouble(p, 0);
+                p += 8;
+            }
+            double* row = values + r * k;
+            for (int c = 0; c < k; ++c, p += 8)
+                row[c] = plainRounding ? getDouble(p, 0) : storedValue(getDouble(p, 0), errorFrom[static_cast<size_t>(c)]);
+        }
+        if (plainRounding)
+            rounding::roundHalfEvenMany(values, values, static_cast<size_t>(count * k), 6);
+        if (!dest.done(first, count))
+            return false;
+    }
+    return true;
+}
+
+// Everything but the records: header, channels, comment and L-Id texts,
+// with every check that needs no record.
+BmdReadResult readDescription(QIODevice& in, MeasurementDataSet& tmp, Layout& lay)
+{
+    Reader reader(in);
+    BmdReadResult res = readHeader(reader, tmp, lay, false);
+    if (res.status != BmdReadResult::Ok)
+        return res;
+    return readTail(reader, tmp, lay, res);
+}
+
+} // namespace
+
+BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& progress)
+{
+    Reader reader(in);
+    MeasurementDataSet tmp;
+    Layout lay;
+    BmdReadResult res = readHeader(reader, tmp, lay, true);
+    if (res.status != BmdReadResult::Ok)
+        return res;
+
+    if (progress)
+        progress(0);
+    PercentReporter percent(progress, lay.n);
+    // Straight into the set.
+    struct {
+        double* v;
+        double* t;
+        int k;
+        PercentReporter& percent;
+        double* values(qint64 first) { return v + first * k; }
+        double* times(qint64 first) { return t + first; }
+        bool done(qint64 first, qint64 count)
+        {
+            percent.report(first + count);
+            return true;
+        }
+    } dest{tmp.valueData(), tmp.timeData(), lay.k, percent};
+    if (!readRecords(in, lay, res, tmp, dest))
+        return failed(res, FileError::pastEnd());
     tmp.valuesChanged();
     if (lay.cyclic)
         tmp.fillCyclicTimes();
@@ -517,12 +561,48 @@ BmdReadResult readBmd(QIODevice& in, MeasurementDataSet& set, const ProgressFn& 
     return res;
 }
 
-BmdReadResult readBmdInfo(QIODevice& in, BmdInfo& info)
+BmdReadResult readBmdPieces(QIODevice& in, MeasurementDataSet& set, const RecordPieceFn& piece)
 {
-    Reader reader(in);
+    // The whole description first: whoever takes the pieces has it before
+    // the first record.
     MeasurementDataSet tmp;
     Layout lay;
-    BmdReadResult res = readHeader(reader, tmp, lay, false);
+    BmdReadResult res = readDescription(in, tmp, lay);
+    if (res.status != BmdReadResult::Ok)
+        return res;
+    set = std::move(tmp);
+    const qint64 room = std::min<qint64>(chunkRecords, lay.n);
+    std::vector<double> values(static_cast<size_t>(room * lay.k));
+    std::vector<double> times(static_cast<size_t>(room));
+    struct {
+        std::vector<double>& v;
+        std::vector<double>& t;
+        const Layout& lay;
+        const MeasurementDataSet& set;
+        const RecordPieceFn& piece;
+        bool stopped = false;
+        double* values(qint64) { return v.data(); }
+        double* times(qint64) { return t.data(); }
+        bool done(qint64 first, qint64 count)
+        {
+            if (lay.cyclic)
+                for (qint64 r = 0; r < count; ++r)
+                    t[static_cast<size_t>(r)] =
+                        MeasurementDataSet::cyclicTime(set.LoggerdatenStart, set.DatenZykluszeit, first + r);
+            stopped = !piece(first, count, v.data(), t.data());
+            return !stopped;
+        }
+    } dest{values, times, lay, set, piece};
+    if (!readRecords(in, lay, res, set, dest) && !dest.stopped)
+        return failed(res, FileError::pastEnd());
+    return res;
+}
+
+BmdReadResult readBmdInfo(QIODevice& in, BmdInfo& info)
+{
+    MeasurementDataSet tmp;
+    Layout lay;
+    BmdReadResult res = readDescription(in, tmp, lay);
     if (res.status != BmdReadResult::Ok)
         return res;
     info.records = lay.n;
@@ -530,6 +610,7 @@ BmdReadResult readBmdInfo(QIODevice& in, BmdInfo& info)
         info.first = MeasurementDataSet::cyclicTime(tmp.LoggerdatenStart, tmp.DatenZykluszeit, 0);
         info.last = MeasurementDataSet::cyclicTime(tmp.LoggerdatenStart, tmp.DatenZykluszeit, lay.n - 1);
     } else {
+        Reader reader(in);
         char t[8];
         if (!reader.readAt(headerSize, t, 8))
             return failed(res, FileError::pastEnd());
@@ -538,35 +619,46 @@ BmdReadResult readBmdInfo(QIODevice& in, BmdInfo& info)
             return failed(res, FileError::pastEnd());
         info.last = getDouble(t, 0);
     }
-    res = readTail(reader, tmp, lay, res);
-    if (res.status != BmdReadResult::Ok)
-        return res;
     info.set = std::move(tmp);
     return res;
 }
 
+namespace {
+
+// Opens a file for the readers; false with the error as they report it.
+bool openForReading(QFile& file, BmdReadResult& res)
+{
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    res.status = BmdReadResult::Failed;
+    res.error = file.exists() ? FileError::fromDevice(file) : FileError{53, QStringLiteral("File not found")};
+    return false;
+}
+
+} // namespace
+
 BmdReadResult loadBmdInfo(const QString& path, BmdInfo& info)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        BmdReadResult res;
-        res.status = BmdReadResult::Failed;
-        res.error = file.exists() ? FileError::fromDevice(file) : FileError{53, QStringLiteral("File not found")};
+    if (BmdReadResult res; !openForReading(file, res))
         return res;
-    }
     return readBmdInfo(file, info);
 }
 
 BmdReadResult loadBmd(const QString& path, MeasurementDataSet& set, const ProgressFn& progress)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        BmdReadResult res;
-        res.status = BmdReadResult::Failed;
-        res.error = file.exists() ? FileError::fromDevice(file) : FileError{53, QStringLiteral("File not found")};
+    if (BmdReadResult res; !openForReading(file, res))
         return res;
-    }
     return readBmd(file, set, progress);
+}
+
+BmdReadResult loadBmdPieces(const QString& path, MeasurementDataSet& set, const RecordPieceFn& piece)
+{
+    QFile file(path);
+    if (BmdReadResult res; !openForReading(file, res))
+        return res;
+    return readBmdPieces(file, set, piece);
 }
 
 } // namespace kxdata

@@ -83,4 +83,18 @@ struct BmdInfo {
 BmdReadResult readBmdInfo(QIODevice& in, BmdInfo& info);
 BmdReadResult loadBmdInfo(const QString& path, BmdInfo& info);
 
+// A pass over a file's records without holding them: `count` records from
+// record `first` (from 0) with k values each, as a full read holds them, and
+// their times (worked out for a cyclic file). A false stops the reading.
+using RecordPieceFn =
+    std::function<bool(int64_t first, int64_t count, const double* values, const double* times)>;
+// Reads the description of the file into `set` as readBmdInfo does (no
+// records held), then hands `piece` the records in order, a piece at a
+// time through one small buffer: the same checks and the same values as a
+// full read, in memory that does not grow with the file. Ok also when
+// `piece` stopped the reading (it knows why); Failed with the reason when
+// the file fails a check, before the first piece where the check allows.
+BmdReadResult readBmdPieces(QIODevice& in, MeasurementDataSet& set, const RecordPieceFn& piece);
+BmdReadResult loadBmdPieces(const QString& path, MeasurementDataSet& set, const RecordPieceFn& piece);
+
 } // namespace kxdata

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace kxdata {
@@ -289,180 +290,242 @@ inline char* putNumber(CsvWriter& w, char* p, double v, char dp)
 
 } // namespace
 
-FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& settings, const ExportContext& ctx,
-                    QIODevice& out)
-{
-    const QByteArray D = settings.divider();
-    const QByteArray E = settings.endOfLineText();
-    const char dp = settings.decimalChar();
-    const auto mode = settings.dateMode();
-    auto T = [&](int n) { return ctx.text ? ctx.text(n) : QString(); };
+// What a record line needs, worked out once from the settings and the set's
+// channels, and the output block the lines go into.
+struct CsvPieceWriter::State {
+    const MeasurementDataSet& set;
+    QIODevice& out;
+    const QByteArray D;
+    const QByteArray E;
+    const char dp;
+    const ExportSettings::DateMode mode;
     // The exported channels are the measurement channels; the L-Id channel,
     // when present, is the last data channel and comes after them.
-    const int channels = set.measurementChannelCount();
-    const bool withLid = set.ZusLoggerKanaele == 1 && set.DatenKanalzahl() >= 1;
-    const int lidChannel = set.DatenKanalzahl();
-    const QByteArray valueWord = ansi::encode(T(1911) + QLatin1Char(' '));
-
-    // Room a record line needs at most apart from its texts (dates, error
-    // and L-Id texts make room for themselves): the record number, the date
-    // as a number or in one column, and a number per channel.
-    const size_t recordReserve = 64 + static_cast<size_t>(channels + 2) * (32 + static_cast<size_t>(D.size()));
-    CsvWriter w(out, recordReserve);
-    auto fail = [&]() -> FileError {
-        if (auto* f = qobject_cast<QFileDevice*>(&out))
-            return FileError::fromDevice(*f);
-        return FileError::accessError(out.errorString());
-    };
-
-    char* p = w.begin();
-    p = w.quoted(p, T(1960) + ctx.productName + QLatin1Char(' ') + ctx.versionText);
-    p = w.bytes(p, E);
-    p = w.quoted(p, T(1961) + ctx.caption);
-    p = w.bytes(p, E);
-    p = w.bytes(p, E);
-    p = w.quoted(p, T(1900));
-    p = w.bytes(p, E);
-    for (int i = 1; i <= channels; ++i) {
-        p = w.bytes(p, D);
-        p = w.quotedBytes(p, valueWord + QByteArray::number(i));
-        p = w.bytes(p, D);
-        p = w.quoted(p, set.DatenMessart(i));
-        p = w.bytes(p, D);
-        p = w.quoted(p, set.DatenEinheit(i));
-        p = w.bytes(p, "\r\n", 2);
-    }
-    const QString comment = set.Kommentar;
-    if (!comment.isEmpty()) {
-        p = w.bytes(p, E);
-        p = w.quoted(p, T(1932));
-        p = w.bytes(p, E);
-        // One line per CR LF; an empty line ends the splitting and the rest
-        // goes out as one field.
-        QString rest = comment;
-        while (!rest.isEmpty()) {
-            const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
-            p = w.bytes(p, D);
-            if (cr > 0) {
-                p = w.quoted(p, rest.left(cr));
-                p = w.bytes(p, E);
-                rest = rest.mid(cr + 2);
-            } else {
-                p = w.quoted(p, rest);
-                p = w.bytes(p, E);
-                break;
-            }
-        }
-    }
-    p = w.bytes(p, E);
-    p = w.bytes(p, E);
-    p = w.quoted(p, T(1931));
-    p = w.bytes(p, E);
-
-    p = w.quoted(p, T(1908));
-    p = w.bytes(p, D);
-    p = w.quoted(p, T(1909));
-    if (mode == ExportSettings::DateMode::Text) {
-        p = w.bytes(p, D);
-        p = w.quoted(p, T(1910));
-    }
-    for (int i = 1; i <= channels; ++i) {
-        p = w.bytes(p, D);
-        p = w.quotedBytes(p, valueWord + QByteArray::number(i));
-    }
-    if (withLid) {
-        p = w.bytes(p, D);
-        p = w.quoted(p, T(1956));
-    }
-    p = w.bytes(p, E);
-
-    // The divider is one character; the line end none, one or two.
-    const char d = D.at(0);
-    const char* const e = E.constData();
-    const size_t eLength = static_cast<size_t>(E.size());
-    RecordTimeText times(ctx.formats);
+    const int channels;
+    const bool withLid;
+    const int lidChannel;
+    const int k;
+    std::optional<CsvWriter> w;
+    char* p = nullptr;
+    RecordTimeText times;
     IsoWriter iso;
     // L-Id texts by number, encoded once.
     std::vector<QByteArray> lidTexts;
     std::vector<uint8_t> lidKnown;
-    const int32_t n = set.P_Daten_Datensaetze();
-    const int k = set.DatenKanalzahl();
-    const double* values = set.valueData();
-    for (int32_t r = 0; r < n; ++r) {
-        p = w.room(p, 0);
-        *p++ = ' ';
-        p = std::to_chars(p, p + 12, r + 1).ptr;
-        *p++ = ' ';
-        // Record by record: a cyclic set then needs no list of its times.
-        const double t = set.Daten_T(r + 1);
-        switch (mode) {
-        case ExportSettings::DateMode::Text: {
-            const QByteArray* date;
-            const QByteArray* time;
-            times.quotedDateAndTime(t, date, time);
-            *p++ = d;
-            p = w.bytes(p, *date);
-            *p++ = d;
-            p = w.bytes(p, *time);
-            break;
+
+    State(const MeasurementDataSet& s, const ExportSettings& settings, const ExportContext& ctx, QIODevice& o)
+        : set(s), out(o), D(settings.divider()), E(settings.endOfLineText()), dp(settings.decimalChar()),
+          mode(settings.dateMode()), channels(s.measurementChannelCount()),
+          withLid(s.ZusLoggerKanaele == 1 && s.DatenKanalzahl() >= 1), lidChannel(s.DatenKanalzahl()),
+          k(s.DatenKanalzahl()), times(ctx.formats)
+    {
+        writeHeader(ctx);
+    }
+
+    void writeHeader(const ExportContext& ctx)
+    {
+        auto T = [&](int n) { return ctx.text ? ctx.text(n) : QString(); };
+        const QByteArray valueWord = ansi::encode(T(1911) + QLatin1Char(' '));
+
+        // Room a record line needs at most apart from its texts (dates, error
+        // and L-Id texts make room for themselves): the record number, the date
+        // as a number or in one column, and a number per channel.
+        const size_t recordReserve = 64 + static_cast<size_t>(channels + 2) * (32 + static_cast<size_t>(D.size()));
+        w.emplace(out, recordReserve);
+        char* p = w->begin();
+        p = w->quoted(p, T(1960) + ctx.productName + QLatin1Char(' ') + ctx.versionText);
+        p = w->bytes(p, E);
+        p = w->quoted(p, T(1961) + ctx.caption);
+        p = w->bytes(p, E);
+        p = w->bytes(p, E);
+        p = w->quoted(p, T(1900));
+        p = w->bytes(p, E);
+        for (int i = 1; i <= channels; ++i) {
+            p = w->bytes(p, D);
+            p = w->quotedBytes(p, valueWord + QByteArray::number(i));
+            p = w->bytes(p, D);
+            p = w->quoted(p, set.DatenMessart(i));
+            p = w->bytes(p, D);
+            p = w->quoted(p, set.DatenEinheit(i));
+            p = w->bytes(p, "\r\n", 2);
         }
-        case ExportSettings::DateMode::SingleColumn:
-            *p++ = d;
-            *p++ = '"';
-            p = iso.put(p, t);
-            *p++ = '"';
-            break;
-        case ExportSettings::DateMode::Number:
-            *p++ = d;
-            p = putNumber(w, p, t, dp);
-            break;
+        const QString comment = set.Kommentar;
+        if (!comment.isEmpty()) {
+            p = w->bytes(p, E);
+            p = w->quoted(p, T(1932));
+            p = w->bytes(p, E);
+            // One line per CR LF; an empty line ends the splitting and the rest
+            // goes out as one field.
+            QString rest = comment;
+            while (!rest.isEmpty()) {
+                const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
+                p = w->bytes(p, D);
+                if (cr > 0) {
+                    p = w->quoted(p, rest.left(cr));
+                    p = w->bytes(p, E);
+                    rest = rest.mid(cr + 2);
+                } else {
+                    p = w->quoted(p, rest);
+                    p = w->bytes(p, E);
+                    break;
+                }
+            }
         }
-        const double* row = values + static_cast<size_t>(r) * static_cast<size_t>(k);
-        for (int c = 0; c < channels; ++c) {
-            const double v = row[c];
-            *p++ = d;
-            if (isErrorMarker(v))
-                p = w.quoted(p, ValueErrorText(v));
-            else
-                p = putNumber(w, p, v, dp);
+        p = w->bytes(p, E);
+        p = w->bytes(p, E);
+        p = w->quoted(p, T(1931));
+        p = w->bytes(p, E);
+
+        p = w->quoted(p, T(1908));
+        p = w->bytes(p, D);
+        p = w->quoted(p, T(1909));
+        if (mode == ExportSettings::DateMode::Text) {
+            p = w->bytes(p, D);
+            p = w->quoted(p, T(1910));
+        }
+        for (int i = 1; i <= channels; ++i) {
+            p = w->bytes(p, D);
+            p = w->quotedBytes(p, valueWord + QByteArray::number(i));
         }
         if (withLid) {
-            *p++ = d;
-            const double v = row[lidChannel - 1];
-            const int id = std::isfinite(v) && std::fabs(v) < 2147483647.0
-                ? static_cast<int>(rounding::roundHalfEven(v, 0))
-                : 0;
-            QByteArray text;
-            if (id >= 0 && id <= 4096) {
-                if (static_cast<size_t>(id) >= lidKnown.size()) {
-                    lidKnown.resize(static_cast<size_t>(id) + 1, 0);
-                    lidTexts.resize(static_cast<size_t>(id) + 1);
-                }
-                if (!lidKnown[static_cast<size_t>(id)]) {
-                    lidTexts[static_cast<size_t>(id)] = ansi::encode(set.ZusLoggerKanal1Text(id));
-                    lidKnown[static_cast<size_t>(id)] = 1;
-                }
-                text = lidTexts[static_cast<size_t>(id)];
-            } else {
-                text = ansi::encode(set.ZusLoggerKanal1Text(id));
-            }
-            // Bare, as spreadsheets expect; quoted only when the text would
-            // otherwise split the line or the column.
-            if (text.contains(D) || text.contains('"') || text.contains('\r') || text.contains('\n'))
-                p = w.quotedBytes(p, text);
-            else
-                p = w.bytes(p, text);
+            p = w->bytes(p, D);
+            p = w->quoted(p, T(1956));
         }
-        std::memcpy(p, e, eLength);
-        p += eLength;
-        p = w.next(p);
-        if (!w.ok())
-            return fail();
+        this->p = w->bytes(p, E);
     }
-    w.flush(p);
-    if (!w.ok())
-        return fail();
-    return {};
+
+    // Records first + 1 .. first + count, `values` k per record from record
+    // first + 1 on; timeAt(r) is the time of record r + 1.
+    template <class TimeAt>
+    bool putRecords(int64_t first, int64_t count, const double* values, TimeAt timeAt)
+    {
+        // The divider is one character; the line end none, one or two.
+        const char d = D.at(0);
+        const char* const e = E.constData();
+        const size_t eLength = static_cast<size_t>(E.size());
+        CsvWriter& w = *this->w;
+        // The cursor and what every line reads in locals: the compiler must
+        // assume that a member may change under every byte stored.
+        char* p = this->p;
+        const char dp = this->dp;
+        const auto mode = this->mode;
+        const int channels = this->channels;
+        const bool withLid = this->withLid;
+        const int lidChannel = this->lidChannel;
+        const int k = this->k;
+        for (int64_t r = first; r < first + count; ++r) {
+            p = w.room(p, 0);
+            *p++ = ' ';
+            p = std::to_chars(p, p + 12, r + 1).ptr;
+            *p++ = ' ';
+            const double t = timeAt(r);
+            switch (mode) {
+            case ExportSettings::DateMode::Text: {
+                const QByteArray* date;
+                const QByteArray* time;
+                times.quotedDateAndTime(t, date, time);
+                *p++ = d;
+                p = w.bytes(p, *date);
+                *p++ = d;
+                p = w.bytes(p, *time);
+                break;
+            }
+            case ExportSettings::DateMode::SingleColumn:
+                *p++ = d;
+                *p++ = '"';
+                p = iso.put(p, t);
+                *p++ = '"';
+                break;
+            case ExportSettings::DateMode::Number:
+                *p++ = d;
+                p = putNumber(w, p, t, dp);
+                break;
+            }
+            const double* row = values + static_cast<size_t>(r - first) * static_cast<size_t>(k);
+            for (int c = 0; c < channels; ++c) {
+                const double v = row[c];
+                *p++ = d;
+                if (isErrorMarker(v))
+                    p = w.quoted(p, ValueErrorText(v));
+                else
+                    p = putNumber(w, p, v, dp);
+            }
+            if (withLid) {
+                *p++ = d;
+                const double v = row[lidChannel - 1];
+                const int id = std::isfinite(v) && std::fabs(v) < 2147483647.0
+                    ? static_cast<int>(rounding::roundHalfEven(v, 0))
+                    : 0;
+                QByteArray text;
+                if (id >= 0 && id <= 4096) {
+                    if (static_cast<size_t>(id) >= lidKnown.size()) {
+                        lidKnown.resize(static_cast<size_t>(id) + 1, 0);
+                        lidTexts.resize(static_cast<size_t>(id) + 1);
+                    }
+                    if (!lidKnown[static_cast<size_t>(id)]) {
+                        lidTexts[static_cast<size_t>(id)] = ansi::encode(set.ZusLoggerKanal1Text(id));
+                        lidKnown[static_cast<size_t>(id)] = 1;
+                    }
+                    text = lidTexts[static_cast<size_t>(id)];
+                } else {
+                    text = ansi::encode(set.ZusLoggerKanal1Text(id));
+                }
+                // Bare, as spreadsheets expect; quoted only when the text would
+                // otherwise split the line or the column.
+                if (text.contains(D) || text.contains('"') || text.contains('\r') || text.contains('\n'))
+                    p = w.quotedBytes(p, text);
+                else
+                    p = w.bytes(p, text);
+            }
+            std::memcpy(p, e, eLength);
+            p += eLength;
+            p = w.next(p);
+            if (!w.ok()) {
+                this->p = p;
+                return false;
+            }
+        }
+        this->p = p;
+        return true;
+    }
+
+    FileError finish()
+    {
+        p = w->flush(p);
+        if (w->ok())
+            return {};
+        if (auto* f = qobject_cast<QFileDevice*>(&out))
+            return FileError::fromDevice(*f);
+        return FileError::accessError(out.errorString());
+    }
+};
+
+CsvPieceWriter::CsvPieceWriter(const MeasurementDataSet& set, const ExportSettings& settings,
+                               const ExportContext& ctx, QIODevice& out)
+    : s_(std::make_unique<State>(set, settings, ctx, out))
+{
+}
+
+CsvPieceWriter::~CsvPieceWriter() = default;
+
+bool CsvPieceWriter::records(int64_t first, int64_t count, const double* values, const double* times)
+{
+    return s_->putRecords(first, count, values, [times, first](int64_t r) { return times[r - first]; });
+}
+
+FileError CsvPieceWriter::finish()
+{
+    return s_->finish();
+}
+
+FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& settings, const ExportContext& ctx,
+                    QIODevice& out)
+{
+    CsvPieceWriter::State s(set, settings, ctx, out);
+    // Record by record: a cyclic set then needs no list of its times.
+    s.putRecords(0, set.P_Daten_Datensaetze(), set.valueData(),
+                 [&set](int64_t r) { return set.Daten_T(static_cast<int32_t>(r + 1)); });
+    return s.finish();
 }
 
 QByteArray exportCsvBytes(const MeasurementDataSet& set, const ExportSettings& settings, const ExportContext& ctx)

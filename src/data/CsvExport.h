@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QIODevice;
 
@@ -59,6 +60,32 @@ void appendExportNumber(QByteArray& out, double v, char decimalPoint);
 // Writes the whole export to `out`.
 FileError exportCsv(const MeasurementDataSet& set, const ExportSettings& settings, const ExportContext& ctx,
                     QIODevice& out);
+
+// The same export for records that come a piece at a time (readBmdPieces),
+// so that a file need not be held whole to be exported: `set` gives the
+// channels, texts and comment (it need hold no records), the header goes
+// out at once, each records() call adds its records' lines. The bytes are
+// those exportCsv writes for the set with the records.
+class CsvPieceWriter {
+public:
+    CsvPieceWriter(const MeasurementDataSet& set, const ExportSettings& settings, const ExportContext& ctx,
+                   QIODevice& out);
+    ~CsvPieceWriter();
+    CsvPieceWriter(const CsvPieceWriter&) = delete;
+    CsvPieceWriter& operator=(const CsvPieceWriter&) = delete;
+
+    // Records first + 1 .. first + count in order: `values` holds k values
+    // per record (as the set holds them), `times` their times. False when
+    // writing failed (finish() says why).
+    bool records(int64_t first, int64_t count, const double* values, const double* times);
+    // Writes out what is left; the error of the first failed write.
+    FileError finish();
+
+private:
+    struct State;
+    friend FileError exportCsv(const MeasurementDataSet&, const ExportSettings&, const ExportContext&, QIODevice&);
+    std::unique_ptr<State> s_;
+};
 QByteArray exportCsvBytes(const MeasurementDataSet& set, const ExportSettings& settings,
                           const ExportContext& ctx);
 

@@ -35,6 +35,29 @@ BmdReadResult readFromBytes(QByteArray bytes, MeasurementDataSet& out)
     return readBmd(buf, out);
 }
 
+// What a read in pieces handed over, gathered.
+struct Pieces {
+    int calls = 0;
+    int64_t records = 0; // records seen, in order from record 1 on
+    bool inOrder = true;
+    std::vector<double> values;
+    std::vector<double> times;
+};
+
+BmdReadResult readPiecesFromBytes(QByteArray bytes, MeasurementDataSet& set, Pieces& got, int stopAtCall = 0)
+{
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    return readBmdPieces(buf, set, [&](int64_t first, int64_t count, const double* values, const double* times) {
+        ++got.calls;
+        got.inOrder = got.inOrder && first == got.records && count > 0;
+        got.records += count;
+        got.values.insert(got.values.end(), values, values + count * set.DatenKanalzahl());
+        got.times.insert(got.times.end(), times, times + count);
+        return got.calls != stopAtCall;
+    });
+}
+
 template <typename T>
 T at(const QByteArray& b, int off)
 {
@@ -242,6 +265,10 @@ TEST_F(BmdFileTest, TruncatedFilesFailCleanly)
         const BmdReadResult res = readFromBytes(full.left(n), r);
         EXPECT_NE(res.status, BmdReadResult::Ok) << "cut at " << n;
         EXPECT_EQ(r.P_Daten_Datensaetze(), 0);
+        // A read in pieces fails too, and before it hands over any record.
+        Pieces got;
+        EXPECT_NE(readPiecesFromBytes(full.left(n), r, got).status, BmdReadResult::Ok) << "cut at " << n;
+        EXPECT_EQ(got.calls, 0) << "cut at " << n;
     }
 }
 
@@ -270,6 +297,11 @@ TEST_F(BmdFileTest, CountsThatDontFitAreRejectedBeforeAllocating)
         const BmdReadResult res = readFromBytes(b, r);
         EXPECT_EQ(res.status, BmdReadResult::Failed) << p.offset << "=" << p.value;
         EXPECT_NE(res.error.number, 0);
+        Pieces got;
+        const BmdReadResult inPieces = readPiecesFromBytes(b, r, got);
+        EXPECT_EQ(inPieces.status, BmdReadResult::Failed) << p.offset << "=" << p.value;
+        EXPECT_EQ(inPieces.error.number, res.error.number) << p.offset << "=" << p.value;
+        EXPECT_EQ(got.calls, 0) << p.offset << "=" << p.value;
     }
 }
 
@@ -372,4 +404,59 @@ TEST_F(BmdFileTest, ReadsFixtureFiles)
     EXPECT_EQ(res.version, 1);
     EXPECT_DOUBLE_EQ(s.Daten_Y(1, 1), 100000048.0);
     EXPECT_DOUBLE_EQ(s.Daten_Y(1, 2), 123.4);
+}
+
+// A read in pieces hands over exactly the records a full read holds (values
+// and times to the bit) and the same description, for files of every kind
+// and lengths that end on, just past and well past the reader's pieces.
+TEST_F(BmdFileTest, PiecesHoldWhatAFullReadHolds)
+{
+    std::vector<std::pair<std::string, QByteArray>> files;
+    for (const bool cyclic : {true, false})
+        for (const bool lid : {false, true})
+            for (const int n : {1, 8192, 8193, 20000}) {
+                MeasurementDataSet s = datatest::sampleSet(lid ? 3 : 2, n, cyclic, lid);
+                s.setDaten_Y(1, n, 1234.5678912); // more than 6 decimals
+                s.setDaten_Y(2, (n + 1) / 2, 100000048.0);
+                s.Kommentar = QStringLiteral("line one\r\nline two");
+                files.emplace_back((cyclic ? "cyclic " : "timed ") + std::string(lid ? "lid " : "") + std::to_string(n),
+                                   writeToBytes(s));
+            }
+    for (const char* name : {"cyclic_2ch.bmd", "manual_lid.bmd", "version1.bmd"}) {
+        QFile f(QStringLiteral(KORVEX_FIXTURES_DIR "/bmd/") + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        files.emplace_back(name, f.readAll());
+    }
+    for (const auto& [name, bytes] : files) {
+        MeasurementDataSet full;
+        ASSERT_EQ(readFromBytes(bytes, full).status, BmdReadResult::Ok) << name;
+        MeasurementDataSet set;
+        Pieces got;
+        const BmdReadResult res = readPiecesFromBytes(bytes, set, got);
+        ASSERT_EQ(res.status, BmdReadResult::Ok) << name << ": " << res.error.description.toStdString();
+        const int n = full.P_Daten_Datensaetze();
+        const int k = full.DatenKanalzahl();
+        EXPECT_TRUE(got.inOrder) << name;
+        ASSERT_EQ(got.records, n) << name;
+        EXPECT_EQ(std::memcmp(got.values.data(), full.valueData(), sizeof(double) * n * k), 0) << name;
+        for (int r = 0; r < n; ++r) {
+            const double t = full.Daten_T(r + 1);
+            ASSERT_EQ(std::memcmp(&got.times[r], &t, sizeof t), 0) << name << " record " << r + 1;
+        }
+        EXPECT_EQ(set.P_Daten_Datensaetze(), 0) << name << ": the records are not held";
+        EXPECT_EQ(set.DatenKanalzahl(), k);
+        EXPECT_EQ(set.Kommentar, full.Kommentar) << name;
+        EXPECT_EQ(set.LoggerLIDTexte, full.LoggerLIDTexte) << name;
+        EXPECT_EQ(set.ZusLoggerKanaele, full.ZusLoggerKanaele) << name;
+        EXPECT_EQ(set.DatenMessart(k), full.DatenMessart(k)) << name;
+        EXPECT_EQ(set.DatenEinheit(1), full.DatenEinheit(1)) << name;
+        EXPECT_EQ(set.GeraeteID, full.GeraeteID) << name;
+    }
+
+    // A false from the receiver ends the pass; the read itself went well.
+    MeasurementDataSet set;
+    Pieces got;
+    ASSERT_EQ(files[3].first, "cyclic 20000");
+    EXPECT_EQ(readPiecesFromBytes(files[3].second, set, got, 2).status, BmdReadResult::Ok);
+    EXPECT_EQ(got.calls, 2);
 }

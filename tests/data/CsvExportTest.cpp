@@ -1,12 +1,15 @@
 #include "DataTestSupport.h"
 
+#include "data/BmdFile.h"
 #include "data/CsvExport.h"
 
 #include "platform/Rounding.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <cmath>
 #include <iomanip>
+#include <memory>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -89,6 +92,60 @@ TEST_F(CsvExportTest, WholeFileByteForByte)
         " 2 ;\"06.07.2009\";\"06:01:00\";-0,5;\"Err48\";Tank,  B\r\n",
     });
     EXPECT_EQ(exportCsvBytes(s, st, testContext()), expected);
+}
+
+// The tool's way: a file read in pieces, written by the piece writer, gives
+// the bytes of the whole set's export, whatever the date mode.
+TEST_F(CsvExportTest, PiecesGiveTheBytesOfTheWholeSet)
+{
+    for (const bool cyclic : {true, false}) {
+        MeasurementDataSet s = datatest::sampleSet(3, 20000, cyclic, true);
+        s.setDaten_Y(1, 9000, 100000048.0);
+        s.setDaten_Y(2, 17, -0.0000004);
+        s.Kommentar = QStringLiteral("a\r\nb");
+        QByteArray file;
+        QBuffer fileBuffer(&file);
+        fileBuffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(writeBmd(s, fileBuffer).ok());
+        fileBuffer.close();
+        MeasurementDataSet whole;
+        fileBuffer.open(QIODevice::ReadOnly);
+        ASSERT_EQ(readBmd(fileBuffer, whole).status, BmdReadResult::Ok);
+        fileBuffer.close();
+        for (const int16_t unixDate : {0, -1})
+            for (const int16_t textDate : {0, -1}) {
+                ExportSettings st;
+                st.dateFormat = textDate;
+                st.dateFormatUnix = unixDate;
+                QByteArray csv;
+                QBuffer out(&csv);
+                out.open(QIODevice::WriteOnly);
+                MeasurementDataSet description;
+                std::unique_ptr<CsvPieceWriter> writer;
+                fileBuffer.open(QIODevice::ReadOnly);
+                const BmdReadResult res = readBmdPieces(
+                    fileBuffer, description, [&](int64_t first, int64_t count, const double* v, const double* t) {
+                        if (!writer)
+                            writer = std::make_unique<CsvPieceWriter>(description, st, testContext(), out);
+                        return writer->records(first, count, v, t);
+                    });
+                fileBuffer.close();
+                ASSERT_EQ(res.status, BmdReadResult::Ok);
+                ASSERT_TRUE(writer);
+                EXPECT_TRUE(writer->finish().ok());
+                EXPECT_EQ(csv, exportCsvBytes(whole, st, testContext()))
+                    << (cyclic ? "cyclic" : "timed") << " date " << textDate << "/" << unixDate;
+            }
+    }
+
+    // A device that takes nothing: the writer says so when it is finished.
+    MeasurementDataSet s = smallSet();
+    QByteArray none;
+    QBuffer readOnly(&none);
+    readOnly.open(QIODevice::ReadOnly);
+    CsvPieceWriter writer(s, ExportSettings{}, testContext(), readOnly);
+    writer.records(0, 2, s.valueData(), s.timeData());
+    EXPECT_FALSE(writer.finish().ok());
 }
 
 TEST_F(CsvExportTest, SettingsShapeTheRecordLines)

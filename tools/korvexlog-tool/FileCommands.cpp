@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 using namespace kxdata;
 
@@ -124,18 +125,35 @@ int csv(const QStringList& args)
     }
     texts::setLanguageOffset(texts::offsetForLanguageCode(language));
 
-    MeasurementDataSet set;
-    BmdReadResult res;
-    if (!load(in, set, res))
-        return 1;
+    // The records go from the file to the CSV a piece at a time, so a file
+    // of any size is exported in a few megabytes of memory; the output is
+    // opened once the file's description has been read and checked.
     const QString caption = ShortenPath(QFileInfo(in).absoluteFilePath(), 100);
+    const ExportContext ctx = ExportContext::forProgram(caption);
     QSaveFile file(out);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    MeasurementDataSet set;
+    std::unique_ptr<CsvPieceWriter> writer;
+    bool openFailed = false;
+    auto start = [&] {
+        openFailed = !file.open(QIODevice::WriteOnly);
+        if (!openFailed)
+            writer = std::make_unique<CsvPieceWriter>(set, st, ctx, file);
+        return !openFailed;
+    };
+    const BmdReadResult res =
+        loadBmdPieces(in, set, [&](int64_t first, int64_t count, const double* values, const double* times) {
+            return (writer || start()) && writer->records(first, count, values, times);
+        });
+    if (!checkRead(in, res))
+        return 1; // an output begun is dropped with `file`
+    if (!writer && !openFailed)
+        start();
+    if (openFailed) {
         error(QStringLiteral("%1: %2").arg(out, file.errorString()));
         return 1;
     }
-    const FileError e = exportCsv(set, st, ExportContext::forProgram(caption), file);
+    const FileError e = writer->finish();
     if (e) {
         file.cancelWriting();
         error(QStringLiteral("%1: %2").arg(out, e.description));
