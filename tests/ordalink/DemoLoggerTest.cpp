@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace bustest;
 using namespace ordalink;
@@ -74,7 +76,9 @@ TEST(DemoLogger, RunningCyclicLoggerGainsRecordsWithTheClock)
         ASSERT_GT(h[i], 30);
         ASSERT_LT(h[i], 66);
     }
-    EXPECT_NE(t.front(), t.back());
+    // The values move over the recording (its first and last may meet: the
+    // simulated curve repeats, and where it is depends on the day's time).
+    EXPECT_NE(std::adjacent_find(t.begin(), t.end(), std::not_equal_to<>()), t.end());
     // The last block is short: asking past the end delivers what is there.
     const Reply tail = send(*bus, 1, 224, 3000, 120);
     EXPECT_EQ(tail.status, 0);
