@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 namespace kxdata {
@@ -305,7 +304,7 @@ struct CsvPieceWriter::State {
     const bool withLid;
     const int lidChannel;
     const int k;
-    std::optional<CsvWriter> w;
+    CsvWriter w;
     char* p = nullptr;
     RecordTimeText times;
     IsoWriter iso;
@@ -317,7 +316,12 @@ struct CsvPieceWriter::State {
         : set(s), out(o), D(settings.divider()), E(settings.endOfLineText()), dp(settings.decimalChar()),
           mode(settings.dateMode()), channels(s.measurementChannelCount()),
           withLid(s.ZusLoggerKanaele == 1 && s.DatenKanalzahl() >= 1), lidChannel(s.DatenKanalzahl()),
-          k(s.DatenKanalzahl()), times(ctx.formats)
+          k(s.DatenKanalzahl()),
+          // Room a record line needs at most apart from its texts (dates,
+          // error and L-Id texts make room for themselves): the record
+          // number, the date as a number or in one column, and a number per
+          // channel.
+          w(o, 64 + static_cast<size_t>(channels + 2) * (32 + static_cast<size_t>(D.size()))), times(ctx.formats)
     {
         writeHeader(ctx);
     }
@@ -326,72 +330,66 @@ struct CsvPieceWriter::State {
     {
         auto T = [&](int n) { return ctx.text ? ctx.text(n) : QString(); };
         const QByteArray valueWord = ansi::encode(T(1911) + QLatin1Char(' '));
-
-        // Room a record line needs at most apart from its texts (dates, error
-        // and L-Id texts make room for themselves): the record number, the date
-        // as a number or in one column, and a number per channel.
-        const size_t recordReserve = 64 + static_cast<size_t>(channels + 2) * (32 + static_cast<size_t>(D.size()));
-        w.emplace(out, recordReserve);
-        char* p = w->begin();
-        p = w->quoted(p, T(1960) + ctx.productName + QLatin1Char(' ') + ctx.versionText);
-        p = w->bytes(p, E);
-        p = w->quoted(p, T(1961) + ctx.caption);
-        p = w->bytes(p, E);
-        p = w->bytes(p, E);
-        p = w->quoted(p, T(1900));
-        p = w->bytes(p, E);
+        char* p = w.begin();
+        p = w.quoted(p, T(1960) + ctx.productName + QLatin1Char(' ') + ctx.versionText);
+        p = w.bytes(p, E);
+        p = w.quoted(p, T(1961) + ctx.caption);
+        p = w.bytes(p, E);
+        p = w.bytes(p, E);
+        p = w.quoted(p, T(1900));
+        p = w.bytes(p, E);
         for (int i = 1; i <= channels; ++i) {
-            p = w->bytes(p, D);
-            p = w->quotedBytes(p, valueWord + QByteArray::number(i));
-            p = w->bytes(p, D);
-            p = w->quoted(p, set.DatenMessart(i));
-            p = w->bytes(p, D);
-            p = w->quoted(p, set.DatenEinheit(i));
-            p = w->bytes(p, "\r\n", 2);
+            p = w.bytes(p, D);
+            p = w.quotedBytes(p, valueWord + QByteArray::number(i));
+            p = w.bytes(p, D);
+            p = w.quoted(p, set.DatenMessart(i));
+            p = w.bytes(p, D);
+            p = w.quoted(p, set.DatenEinheit(i));
+            p = w.bytes(p, "\r\n", 2);
         }
         const QString comment = set.Kommentar;
         if (!comment.isEmpty()) {
-            p = w->bytes(p, E);
-            p = w->quoted(p, T(1932));
-            p = w->bytes(p, E);
+            p = w.bytes(p, E);
+            p = w.quoted(p, T(1932));
+            p = w.bytes(p, E);
             // One line per CR LF; an empty line ends the splitting and the rest
             // goes out as one field.
             QString rest = comment;
             while (!rest.isEmpty()) {
                 const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
-                p = w->bytes(p, D);
+                p = w.bytes(p, D);
                 if (cr > 0) {
-                    p = w->quoted(p, rest.left(cr));
-                    p = w->bytes(p, E);
+                    p = w.quoted(p, rest.left(cr));
+                    p = w.bytes(p, E);
                     rest = rest.mid(cr + 2);
                 } else {
-                    p = w->quoted(p, rest);
-                    p = w->bytes(p, E);
+                    p = w.quoted(p, rest);
+                    p = w.bytes(p, E);
                     break;
                 }
             }
         }
-        p = w->bytes(p, E);
-        p = w->bytes(p, E);
-        p = w->quoted(p, T(1931));
-        p = w->bytes(p, E);
+        p = w.bytes(p, E);
+        p = w.bytes(p, E);
+        p = w.quoted(p, T(1931));
+        p = w.bytes(p, E);
 
-        p = w->quoted(p, T(1908));
-        p = w->bytes(p, D);
-        p = w->quoted(p, T(1909));
+        p = w.quoted(p, T(1908));
+        p = w.bytes(p, D);
+        p = w.quoted(p, T(1909));
         if (mode == ExportSettings::DateMode::Text) {
-            p = w->bytes(p, D);
-            p = w->quoted(p, T(1910));
+            p = w.bytes(p, D);
+            p = w.quoted(p, T(1910));
         }
         for (int i = 1; i <= channels; ++i) {
-            p = w->bytes(p, D);
-            p = w->quotedBytes(p, valueWord + QByteArray::number(i));
+            p = w.bytes(p, D);
+            p = w.quotedBytes(p, valueWord + QByteArray::number(i));
         }
         if (withLid) {
-            p = w->bytes(p, D);
-            p = w->quoted(p, T(1956));
+            p = w.bytes(p, D);
+            p = w.quoted(p, T(1956));
         }
-        this->p = w->bytes(p, E);
+        this->p = w.bytes(p, E);
     }
 
     // Records first + 1 .. first + count, `values` k per record from record
@@ -403,7 +401,6 @@ struct CsvPieceWriter::State {
         const char d = D.at(0);
         const char* const e = E.constData();
         const size_t eLength = static_cast<size_t>(E.size());
-        CsvWriter& w = *this->w;
         // The cursor and what every line reads in locals: the compiler must
         // assume that a member may change under every byte stored.
         char* p = this->p;
@@ -491,8 +488,8 @@ struct CsvPieceWriter::State {
 
     FileError finish()
     {
-        p = w->flush(p);
-        if (w->ok())
+        p = w.flush(p);
+        if (w.ok())
             return {};
         if (auto* f = qobject_cast<QFileDevice*>(&out))
             return FileError::fromDevice(*f);
