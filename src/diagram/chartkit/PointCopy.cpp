@@ -14,19 +14,32 @@ namespace plotvane {
 
 namespace {
 
-// Room for n points in `out`, filled from a copy: a value-initialised
-// vector would call the toolkit's out-of-line constructor once a point, and
-// appending keeps the vector's size in memory, a store and a load a point.
-QCPGraphData* sizedPoints(QVector<QCPGraphData>& out, qsizetype n)
-{
-    out = QVector<QCPGraphData>();
-    out.reserve(n);
-    // Before the first touch its pages are marked for huge pages: a million
-    // points fault in eight pieces instead of four thousand.
-    largeblock::adviseHugePages(out.data(), size_t(n) * sizeof(QCPGraphData));
-    out.fill(QCPGraphData(0, 0), n);
-    return out.data();
-}
+// Storage for n points that the copy writes once. Every way the vector
+// itself has of growing writes each point first (a fill, or the toolkit's
+// out-of-line constructor once a point): a fifth of adding a series. So the
+// storage is made as the vector makes its own, from the array data its
+// containers are built on, and handed to it with its size once written.
+class PointStorage {
+public:
+    explicit PointStorage(qsizetype n) : n_(n), data_(QTypedArrayData<QCPGraphData>::allocate(n))
+    {
+        Q_CHECK_PTR(data_.data());
+        // Before the first touch its pages are marked for huge pages: a
+        // million points fault in eight pieces instead of four thousand.
+        largeblock::adviseHugePages(data_.data(), size_t(n) * sizeof(QCPGraphData));
+    }
+    QCPGraphData* points() { return data_.data(); }
+    // Every one of the n points has been written.
+    QVector<QCPGraphData> take()
+    {
+        data_.size = n_;
+        return QVector<QCPGraphData>(std::move(data_));
+    }
+
+private:
+    qsizetype n_;
+    QArrayDataPointer<QCPGraphData> data_;
+};
 
 } // namespace
 
@@ -42,7 +55,8 @@ PointCopy copyPoints(const double* __restrict x, const double* __restrict y, qsi
         envelope.clear();
         return r;
     }
-    QCPGraphData* __restrict d = sizedPoints(out, n);
+    PointStorage storage(n);
+    QCPGraphData* __restrict d = storage.points();
     const qsizetype blocks = (n + nearest::BlockSize - 1) / nearest::BlockSize;
     envelope.min.resize(size_t(blocks));
     envelope.max.resize(size_t(blocks));
@@ -118,6 +132,7 @@ PointCopy copyPoints(const double* __restrict x, const double* __restrict y, qsi
     r.yMin = yMin;
     r.yMax = yMax;
     r.ascending = ascending;
+    out = storage.take();
     return r;
 }
 
