@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plotvane {
 
 namespace {
@@ -113,6 +117,21 @@ namespace {
 using Block = SeriesSummary::Block;
 constexpr qsizetype BaseSize = SeriesSummary::BaseSize;
 
+// M2 of a block's valid values about `b.mean` (the mean minus offset),
+// four partial sums to keep the adds from waiting on one another.
+template <class Valid>
+void addM2(const double* v, double offset, Valid ok, Block& b)
+{
+    const double mean = b.mean;
+    double m[4] = {0, 0, 0, 0};
+    for (qsizetype k = 0; k < BaseSize; k += 4)
+        for (int l = 0; l < 4; ++l) {
+            const double d = v[k + l] - offset - mean;
+            m[l] += ok(k + l) ? d * d : 0.0;
+        }
+    b.m2 = (m[0] + m[1]) + (m[2] + m[3]);
+}
+
 // Mean (minus offset) and M2 of a block's valid values, in two passes: the
 // mean first, then the squared deviations from it. Means are held as
 // differences to the first valid value of the series, so that values near
@@ -126,41 +145,100 @@ void meanAndM2(const double* v, double offset, qint32 valid, Valid ok, Block& b)
         for (int l = 0; l < 4; ++l)
             s[l] += ok(k + l) ? v[k + l] - offset : 0.0;
     b.mean = ((s[0] + s[1]) + (s[2] + s[3])) / valid;
-    const double mean = b.mean;
-    double m[4] = {0, 0, 0, 0};
-    for (qsizetype k = 0; k < BaseSize; k += 4)
-        for (int l = 0; l < 4; ++l) {
-            const double d = v[k + l] - offset - mean;
-            m[l] += ok(k + l) ? d * d : 0.0;
-        }
-    b.m2 = (m[0] + m[1]) + (m[2] + m[3]);
+    addM2(v, offset, ok, b);
 }
 
-// A block without gaps (indices relative to the block).
-Block wholeBlock(const double* v, double offset)
+// One pass over a block's values: whether all are valid and, for a block
+// without gaps, its minima, maxima and sum (minus offset) in four lanes —
+// the sums in the same lanes and order as meanAndM2 takes them, so the mean
+// is the same to the bit; the lanes as std::min and std::max keep them.
+struct WholeScan {
+    bool whole = true;
+    double lo[4], hi[4];
+    double s[4] = {0, 0, 0, 0};
+};
+
+WholeScan scanBlock(const double* v, double offset, double hole)
+{
+    WholeScan w;
+#if defined(__SSE2__)
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max()), holeV = _mm_set1_pd(hole);
+    const __m128d off = _mm_set1_pd(offset);
+    __m128d lo01 = _mm_loadu_pd(v), lo23 = _mm_loadu_pd(v + 2), hi01 = lo01, hi23 = lo23;
+    __m128d s01 = _mm_setzero_pd(), s23 = _mm_setzero_pd();
+    __m128d ok = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    for (qsizetype k = 0; k < BaseSize; k += 4) {
+        const __m128d a = _mm_loadu_pd(v + k), b = _mm_loadu_pd(v + k + 2);
+        ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmple_pd(_mm_and_pd(a, absMask), largest), _mm_cmple_pd(a, holeV)));
+        ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmple_pd(_mm_and_pd(b, absMask), largest), _mm_cmple_pd(b, holeV)));
+        // std::min(lo, x) keeps lo unless x < lo: _mm_min_pd(x, lo).
+        lo01 = _mm_min_pd(a, lo01);
+        lo23 = _mm_min_pd(b, lo23);
+        hi01 = _mm_max_pd(a, hi01);
+        hi23 = _mm_max_pd(b, hi23);
+        s01 = _mm_add_pd(s01, _mm_sub_pd(a, off));
+        s23 = _mm_add_pd(s23, _mm_sub_pd(b, off));
+    }
+    w.whole = _mm_movemask_pd(ok) == 3;
+    _mm_storeu_pd(w.lo, lo01);
+    _mm_storeu_pd(w.lo + 2, lo23);
+    _mm_storeu_pd(w.hi, hi01);
+    _mm_storeu_pd(w.hi + 2, hi23);
+    _mm_storeu_pd(w.s, s01);
+    _mm_storeu_pd(w.s + 2, s23);
+#else
+    for (int l = 0; l < 4; ++l)
+        w.lo[l] = w.hi[l] = v[l];
+    for (qsizetype k = 0; k < BaseSize; k += 4)
+        for (int l = 0; l < 4; ++l) {
+            const double x = v[k + l];
+            w.whole &= std::fabs(x) <= std::numeric_limits<double>::max() && x <= hole;
+            w.lo[l] = std::min(w.lo[l], x);
+            w.hi[l] = std::max(w.hi[l], x);
+            w.s[l] += x - offset;
+        }
+#endif
+    return w;
+}
+
+// The index of the first of a block's values equal to x, which is one of
+// them; four at a time, as this runs for every block of every series.
+qint32 firstEqual(const double* v, double x)
+{
+#if defined(__SSE2__)
+    const __m128d xv = _mm_set1_pd(x);
+    for (qint32 k = 0; k < qint32(BaseSize); k += 4) {
+        const int m = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + k), xv))
+            | _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + k + 2), xv)) << 2;
+        if (m != 0)
+            return k + __builtin_ctz(unsigned(m));
+    }
+    return qint32(BaseSize) - 1;
+#else
+    qint32 k = 0;
+    while (v[k] != x)
+        ++k;
+    return k;
+#endif
+}
+
+// A block without gaps (indices relative to the block), from its scan.
+Block wholeBlock(const double* v, double offset, const WholeScan& w)
 {
     Block b;
-    double lo[4] = {v[0], v[1], v[2], v[3]}, hi[4] = {v[0], v[1], v[2], v[3]};
-    for (qsizetype k = 4; k < BaseSize; k += 4)
-        for (int l = 0; l < 4; ++l) {
-            lo[l] = std::min(lo[l], v[k + l]);
-            hi[l] = std::max(hi[l], v[k + l]);
-        }
-    const double mn = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
-    const double mx = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+    const double mn = std::min(std::min(w.lo[0], w.lo[1]), std::min(w.lo[2], w.lo[3]));
+    const double mx = std::max(std::max(w.hi[0], w.hi[1]), std::max(w.hi[2], w.hi[3]));
     // The first record holding each (+0 and -0 count as equal, as they do
     // for <, and the value is taken from that record).
-    qint32 loAt = 0, hiAt = 0;
-    while (v[loAt] != mn)
-        ++loAt;
-    while (v[hiAt] != mx)
-        ++hiAt;
+    const qint32 loAt = firstEqual(v, mn), hiAt = firstEqual(v, mx);
     b.valid = qint32(BaseSize);
     b.min = v[loAt];
     b.max = v[hiAt];
     b.minIndex = loAt;
     b.maxIndex = hiAt;
-    meanAndM2(v, offset, b.valid, [](qsizetype) { return true; }, b);
+    b.mean = ((w.s[0] + w.s[1]) + (w.s[2] + w.s[3])) / b.valid;
+    addM2(v, offset, [](qsizetype) { return true; }, b);
     return b;
 }
 
@@ -218,12 +296,10 @@ void SeriesSummary::appendBase(At at, qsizetype oldBase, qsizetype newBase)
         // The block's values side by side, and whether any is a gap; the
         // common block without gaps takes loops the compiler can vectorise.
         double vals[BaseSize];
-        bool whole = true;
-        for (qsizetype k = 0; k < BaseSize; ++k) {
+        for (qsizetype k = 0; k < BaseSize; ++k)
             vals[k] = at(from + k);
-            whole &= std::fabs(vals[k]) <= std::numeric_limits<double>::max() && vals[k] <= hole;
-        }
-        Block b = whole ? wholeBlock(vals, offset_) : gappedBlock(vals, offset_, gap);
+        const WholeScan w = scanBlock(vals, offset_, hole);
+        Block b = w.whole ? wholeBlock(vals, offset_, w) : gappedBlock(vals, offset_, gap);
         if (b.valid > 0) {
             b.minIndex += qint32(from);
             b.maxIndex += qint32(from);
@@ -266,6 +342,8 @@ void SeriesSummary::append(const ValueSource& values, qsizetype newSize)
     // through a plain pointer: this loop is what adding a series costs.
     if (values.order)
         appendBase([&values](qsizetype r) { return values.at(r); }, oldBase, newBase);
+    else if (values.stride == 1) // the caller's own values: loads the compiler can vectorise
+        appendBase([b = values.base](qsizetype r) { return b[r]; }, oldBase, newBase);
     else
         appendBase([b = values.base, st = values.stride](qsizetype r) { return b[st * r]; }, oldBase, newBase);
     n_ = newSize;
