@@ -66,6 +66,15 @@ TEST(KorvexlogTool, CsvIsTheProgramsExport)
     }
 }
 
+// Every command is named in the help, whichever of the two binaries runs it.
+TEST(KorvexlogTool, HelpNamesEveryCommand)
+{
+    const ToolRun r = runTool({"--help"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* command : {"info", "csv", "print", "stats", "record", "readout"})
+        EXPECT_TRUE(r.out.contains(QByteArray("korvexlog-tool ") + command + ' ')) << command;
+}
+
 TEST(KorvexlogTool, InfoSummarisesTheFile)
 {
     const ToolRun r = runTool({"info", kFixtures + "manual_lid.bmd"});

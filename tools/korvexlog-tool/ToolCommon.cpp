@@ -17,6 +17,12 @@ const char kUsage[] =
     "                          [--orientation portrait|landscape] [--margins TOP,BOTTOM,LEFT,RIGHT]\n"
     "                          [--no-printdate] [--no-comment] [--no-info] [--no-path]\n"
     "                          [--language DEU|ENG|CZH|SPA|FRA]\n"
+    "       korvexlog-tool stats FILE.bmd [--records A:B | --from TIME --to TIME]\n"
+    "                          [--activation-energy KJ] [--json]\n"
+    "       korvexlog-tool record --bus=BUS --address A --interval S --out FILE.bmd\n"
+    "                          [--records N | --duration D]\n"
+    "       korvexlog-tool record --recover JOURNAL --out FILE.bmd\n"
+    "       korvexlog-tool readout --bus=BUS --out DIR [OPTION]...\n"
     "       korvexlog-tool --help | --version\n";
 
 } // namespace
@@ -31,8 +37,8 @@ int help()
 {
     std::fputs(kUsage, stdout);
     std::fputs("\n"
-               "Works on KorvexLog measurement data files (.bmd) with the program's own reader\n"
-               "and exporter.\n"
+               "Works on KorvexLog measurement data files (.bmd) and the instruments on the bus\n"
+               "with the program's own code.\n"
                "  info   prints a JSON summary: channels, records, first and last time, comment,\n"
                "         L-Id texts\n"
                "  csv    writes the CSV export the program writes for the file; options not\n"
@@ -42,10 +48,19 @@ int help()
                "         as a PDF on A4 with the print dialog's defaults; records are numbered\n"
                "         from 1, both ends included; a range that holds no record is said on\n"
                "         stderr and prints the heading rows alone\n"
+               "  stats  prints per channel the measuring cursors' figures for all records or a\n"
+               "         part: values, gaps, minimum and maximum with their times, mean,\n"
+               "         standard deviation, mean kinetic temperature of temperature channels\n"
+               "  record records an instrument on the bus on the PC into FILE.bmd (BUS: demo,\n"
+               "         demo:FILE.json or serial:DEVICE); --recover writes the file from the\n"
+               "         journal of a recording that was cut off\n"
+               "  readout reads the loggers on the bus into DIR, one verified file per\n"
+               "         recording; korvexlog-tool readout --help tells its options\n"
+               "See korvexlog-tool(1) for every option.\n"
                "\n"
                "Exit status: 0 success (also for a record range that holds no record), 1 a file\n"
-               "could not be read or written, margins refused or a report that does not fit the\n"
-               "page (no PDF is left behind), 2 wrong usage.\n",
+               "could not be read or written, margins refused, a report that does not fit the\n"
+               "page (no PDF is left behind) or an instrument that failed, 2 wrong usage.\n",
                stdout);
     return 0;
 }
